@@ -1,0 +1,137 @@
+// hopping-velra: the game. Runs in a window when the desktop backend is built
+// and a display is there, otherwise (or with --headless) without one.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include <engine/engine.h>
+#include <engine/headless.h>
+
+#include "loop/HeadlessReport.h"
+#include "loop/InitScript.h"
+
+#ifdef HV_HAVE_SDL
+#include <engine/sdl.h>
+#endif
+
+namespace {
+
+void Usage() {
+  std::puts(
+      "usage: hopping-velra [--headless] [--frames N] [--dt SECONDS] [--seed N]\n"
+      "                     [--save-dir DIR] [--record FILE] [--script FILE]\n"
+      "                     [--width PX] [--height PX]\n"
+      "  --headless   run without a window and print a JSON report of the final state\n"
+      "  --frames N   frames to run headless (default 600)\n"
+      "  --dt S       fixed real step of a headless frame (default 1/60)\n"
+      "  --seed N     seed of the random generator and the simulated clock\n"
+      "  --save-dir   folder of the saved records (default: the user's data folder)\n"
+      "  --record F   start from this record (JSON, fields by name, over the defaults)\n"
+      "  --script F   input script for a headless run (docs/headless.md)");
+}
+
+bool ParseNumber(const char* s, double& out) {
+  char* end = nullptr;
+  double v = std::strtod(s, &end);
+  if (!end || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+// Lays the given record over the defaults: written as the saved record, the
+// load completes every field it lacks.
+bool WriteStartRecord(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "cannot read record %s\n", path.c_str());
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    std::fprintf(stderr, "record %s is not a JSON object\n", path.c_str());
+    return false;
+  }
+  engine::storage::SetPrivateFolder(kPrivateFolderName);
+  if (!engine::store::SaveRecord("PlayerInfo.bin", j)) {
+    std::fprintf(stderr, "cannot write the start record\n");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool headless = false;
+  engine::headless::Options opt;
+  opt.frames = 600;
+  std::string recordPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto next = [&](double& v) {
+      if (i + 1 >= argc || !ParseNumber(argv[i + 1], v)) {
+        std::fprintf(stderr, "%s needs a number\n", argv[i]);
+        std::exit(2);
+      }
+      ++i;
+    };
+    auto nextText = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\n", argv[i]);
+        std::exit(2);
+      }
+      v = argv[++i];
+    };
+    double n = 0;
+    if (a == "--headless") headless = true;
+    else if (a == "--frames") { next(n); opt.frames = static_cast<int>(n); }
+    else if (a == "--dt") { next(n); opt.dt = n; }
+    else if (a == "--seed") { next(n); opt.seed = static_cast<std::uint64_t>(n); }
+    else if (a == "--width") { next(n); opt.width = n; }
+    else if (a == "--height") { next(n); opt.height = n; }
+    else if (a == "--save-dir") nextText(opt.saveDir);
+    else if (a == "--record") nextText(recordPath);
+    else if (a == "--script") nextText(opt.scriptPath);
+    else if (a == "--help" || a == "-h") { Usage(); return 0; }
+    else {
+      std::fprintf(stderr, "unknown option %s\n", argv[i]);
+      Usage();
+      return 2;
+    }
+  }
+  if (opt.frames < 0 || !(opt.dt >= 0) || opt.dt > 10) {
+    std::fprintf(stderr, "frames and dt must be sensible\n");
+    return 2;
+  }
+
+#ifdef HV_HAVE_SDL
+  if (!headless) {
+    engine::sdl::Options so;
+    so.saveDir = opt.saveDir;
+    so.recordPath = recordPath;
+    int rc = engine::sdl::RunGame([] { return std::make_unique<Wex>(); }, so, WriteStartRecord);
+    if (rc != engine::sdl::kNoDisplay) return rc;
+    std::fprintf(stderr, "no display: running headless instead\n");
+  }
+#else
+  if (!headless) std::fprintf(stderr, "built without the desktop backend: running headless\n");
+#endif
+
+  Wex app;
+  if (!recordPath.empty()) {
+    std::string dir = engine::headless::Prepare(opt);
+    opt.saveDir = dir;
+    if (!WriteStartRecord(recordPath)) return 1;
+  }
+  std::string error;
+  nlohmann::json report = engine::headless::Run(app, opt, BuildHeadlessReport, &error);
+  if (report.is_null()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::cout << report.dump(2) << std::endl;
+  return 0;
+}

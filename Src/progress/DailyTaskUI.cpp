@@ -1,0 +1,5 @@
+#include "progress/DailyTaskUI.h"
+
+DailyTaskUIRecord DailyTaskUI;
+
+void DailyTaskUIRecord::UpdateCountDownUI() { ++countDownUpdates; }

@@ -1,0 +1,262 @@
+#pragma once
+// The two saved records: the player record `PlayerInfo` and the version
+// record `GameData`, their defaults, and the store that loads them at
+// start-up and writes them whole after every change that must persist.
+#include <engine/engine.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hv/BuildSettings.h"
+
+// One point of the daily-task road.
+struct DailyTaskPoint {
+  int mileage = 0;  // cumulative, in units of DailyTaskConfig.MileageUnit
+  int count = 0;
+  std::string item;  // "coin", "cake", "shell", "rabbit" or "diamond"
+  int state = 0;     // 0 unpaid, 1 paid
+  nlohmann::json extras = nlohmann::json::object();  // keys we do not know, written back
+  bool operator==(const DailyTaskPoint&) const = default;
+};
+
+struct AchievementLevel {
+  std::string name;
+  double num = 0;  // target
+  bool achieved = false;
+  std::optional<int> sceneIndex;  // only the scene-unlock group carries one
+  nlohmann::json extras = nlohmann::json::object();
+  bool operator==(const AchievementLevel&) const = default;
+};
+
+struct AchievementGroup {
+  bool active = true;
+  std::vector<AchievementLevel> detail;
+  nlohmann::json extras = nlohmann::json::object();
+  bool operator==(const AchievementGroup&) const = default;
+};
+
+// The twenty default achievement groups of a new record.
+std::vector<AchievementGroup> DefaultAchievements();
+
+// Every field of the player record with its default. Kept apart from the
+// engine object so that the defaults can be built (and compared with) without
+// spawning anything; PlayerInfo inherits them as its own public members.
+struct PlayerInfoFields {
+  static constexpr double kClassVersion = 1.7;
+  static constexpr int kDefaultCoinNumber = 1200;
+
+  // Save bookkeeping
+  double Version = kClassVersion;
+  std::string UDID = hv::build::kMagicString;
+  bool hasPreferential = false;
+
+  // Settings
+  bool EnableSoundEffect = true;
+  bool EnableMusic = true;
+  bool EnableShake = true;
+  bool EnableDefaultButton = true;
+  bool HasRateApp = false;
+
+  // First-time and one-time flags
+  bool FirstTime = true;
+  bool forceShowStoryBoard = true;
+  bool teachingMode = true;
+  bool bFirstPlayTimeMode = true;
+  bool bFirstPlayTimeModeEx = true;
+  bool bFirstTimeTakePhoto = true;
+  bool bFirstTimeSceneKey = true;
+  bool bFirstTimeNewCloth = true;
+  bool bFirstTimeNewSkill = true;
+  bool hasGivenItems = false;
+  bool hasGetPresent = false;
+  bool bFirstShareSina = true;
+  bool bFirstShareTencent = true;
+  bool bFirstShareRenren = true;
+  bool bFirstShareTwitter = true;
+  bool bFirstShareFacebook = true;
+  bool bFirstShareWeChat = true;
+  bool firstUseDailyTask = true;
+  std::vector<bool> ObstacleTipsFlag = std::vector<bool>(5, false);
+  std::vector<bool> ItemTipsFlag = std::vector<bool>(6, false);
+  bool StarTipsFlag = true;
+
+  // Start items
+  std::map<std::string, bool> StartItemState = {
+      {"DoubleItem", false},        {"DreamTimeChargeSpeedUp", false}, {"StarPolar", false},
+      {"DreamTimeLastLong", false}, {"GoldenSpeedUp", false},          {"LittleVelra", false},
+  };
+  int FirstUseDoubleItem = 3;
+  int FirstUseDreamTimeChargeSpeedUp = 3;
+  int FirstUseStarPolar = 3;
+  int FirstUseDreamTimeLastLong = 3;
+  int FirstUseGoldenSpeedUp = 3;
+  int FirstUseLittleVelra = 3;
+  bool unlockDreamTimeChargeSpeedUp = false;
+  bool unlockStarPolar = false;
+  bool unlockDreamTimeLastLong = false;
+  bool unlockLittleVelra = false;
+
+  // Purse, consumables, outfit and decorations
+  int coinNumber = kDefaultCoinNumber;
+  int diamondNumber = 0;
+  int relife = 1;
+  int restorePower = 0;
+  int shield = 0;
+  bool UnlockAllCloth = false;
+  std::string hair = "Resources/character/velra_hair_0101.vsk";
+  std::string face = "Resources/character/velra_face_0101.vsk";
+  std::string body = "Resources/character/velra_cloth_0101.vsk";
+  std::vector<std::string> buy_avatars = {"li_velra_hair_0101", "li_velra_cloth_0101", "li_velra_face_0101"};
+  std::string rahmen;
+  std::string pose;
+  std::string pose_attach;
+  std::vector<std::string> buy_rahmen;
+  std::vector<std::string> buy_pose;
+
+  // Ownership of scenes and skills
+  std::vector<bool> LevelState = {true,  false, false, false, false, false, false, false,
+                                  false, false, false, false, false, false, false, false};
+  std::map<std::string, int> SkillGradeInfo;
+
+  // Run totals and records
+  int playCount = 0;
+  double totalMileage = 0;
+  double totalFlyMileage = 0;
+  double totalMileageWithWeight = 0;
+  double totalMileageWithBird = 0;
+  double totalMileageWithSpeedUp = 0;
+  int totalGoldCoinNum = 0;
+  int totalObstacle = 0;
+  double mileageRecord = 0;
+  double timeModeMileageRecored = 0;
+  double timeModeExMileageRecord = 0;
+  int fiveStarRatingCount = 0;
+  int exFiveStarRatingCount = 0;
+  bool useReliveItemYet = false;
+  bool useNewRabbitItemYet = false;
+  bool useShieldItemYet = false;
+  bool useCakeItemYet = false;
+  bool jumpYet = false;
+  bool jump2Yet = false;
+  bool flyYet = false;
+  bool attackYet = false;
+  bool unlockedTimeMode = false;
+  bool unlockedRushMode = false;
+
+  // Daily task and daily challenge
+  double dailyMileage = -1;
+  std::vector<DailyTaskPoint> dailyTask;
+  std::optional<engine::LocalDateTime> dailyTaskEndTime;
+  int progressIndex = 1;
+  double progressNum = 0;
+  int progressLastIndex = 1;
+  double progressLastNum = 0;
+  bool dailyTaskFinished = true;
+  std::optional<engine::LocalDateTime> dailyFirstGameFlag;
+  double dailyChallageDist = 0;
+
+  // Objectives
+  int OneGameSeriesIndex = 1;
+  int AccumSeriesIndex = 1;
+  int OtherSeriesIndex = 1;
+  int BonusIndex = 1;
+  int StarNum = 0;
+  double accumDistance = 0;
+  int accumCollectStar = 0;
+  int accumCollectSilverCoin = 0;
+  int accumDestroyObstacle = 0;
+  int accumEnterDreamTime = 0;
+  int accumRabbitCost = 0;
+  int accumCollectBear = 0;
+  int accumBirdFly = 0;
+  int accumDestroyBat = 0;
+  int accumDestroyRose = 0;
+  int accumDestroySpear = 0;
+  int accumDestroyDandelion = 0;
+
+  // Achievements: twenty groups, kept as stored (never extended by a load).
+  std::vector<AchievementGroup> Achievement = DefaultAchievements();
+
+  // Fields a later (or other) build wrote that this one does not know.
+  nlohmann::json extras = nlohmann::json::object();
+
+  // Safe reads of the fixed-position tables: an entry the stored table lacks
+  // reads as not owned / not shown / no group. Positions count from 1.
+  bool IsLevelOwned(int n) const { return FlagAt(LevelState, n); }
+  static bool FlagAt(const std::vector<bool>& flags, int n) {
+    return n >= 1 && static_cast<std::size_t>(n) <= flags.size() && flags[static_cast<std::size_t>(n) - 1];
+  }
+  AchievementGroup* GetAchievementGroup(int group);
+  const AchievementGroup* GetAchievementGroup(int group) const;
+
+  nlohmann::json ToJson() const;
+  // Replaces every field from a loaded tree: the default-field fill first,
+  // then the shape rules (see PlayerInfo.cpp). Never fails: what cannot be
+  // trusted takes its default.
+  void LoadFromJson(const nlohmann::json& loaded);
+  static const nlohmann::json& DefaultJson();
+};
+
+class PlayerInfo : public engine::GameObject, public PlayerInfoFields {
+ public:
+  static constexpr const char* kClassName = "PlayerInfo";
+
+  // Nothing is saved at shut-down.
+  void Destroy() override {}
+
+  // The one-time bonus for records of older versions.
+  void Preferential();
+  // One more entry into the run state; saves.
+  void IncPlayCount();
+  // Asks for the store-rating window when the player qualifies.
+  void ShowRateAppWindow();
+};
+
+struct GameDataFields {
+  double LastUpdateVersion = 1;
+  nlohmann::json extras = nlohmann::json::object();
+
+  nlohmann::json ToJson() const;
+  void LoadFromJson(const nlohmann::json& loaded);
+  static const nlohmann::json& DefaultJson();
+};
+
+class GameData : public engine::GameObject, public GameDataFields {
+ public:
+  static constexpr const char* kClassName = "GameData";
+};
+
+extern PlayerInfo* g_playinfo;
+extern GameData* g_versionInfo;
+extern bool g_bRateApp;
+// The UDID of a record that was never saved; no device identity equals it.
+extern const char* MAGIC_STRING;
+
+inline constexpr const char* kGameDataFile = "GameData.plist";
+inline constexpr const char* kPlayerInfoFile = "PlayerInfo.bin";
+
+// Completes a loaded record against its class defaults: a field that is
+// missing, or holds another kind (number, text, flag, table), gets a copy of
+// the default. Tables that are there stay as stored; unknown fields stay.
+nlohmann::json SetDefaultField(nlohmann::json loaded, const nlohmann::json& defaults);
+
+// Reads both records (or makes new ones) and sets g_versionInfo and g_playinfo.
+void LoadPlayerInfo();
+// Writes both records whole. False when nothing could be written; the save
+// is then pending and RetryPendingSave tries it again.
+bool SavePlayerInfo();
+bool IsSavePending();
+// Called by the UI tick every frame: repeats a save that failed.
+void RetryPendingSave();
+// The rating window's answer (also registered by name).
+void OnAppScoreResult(int result);
+void RegisterPlayerInfoCallbacks();
+// Shut-down: destroys both records and empties the globals.
+void DestroyPlayerRecords();
+
+// Shortest text that reads back as the same number ("1.7", "1.5").
+std::string FormatVersion(double version);

@@ -1,0 +1,121 @@
+#include "engine/particles.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace engine {
+
+namespace {
+std::vector<ParticleEffect*>& Effects() {
+  static std::vector<ParticleEffect*> e;
+  return e;
+}
+
+// Marks an object as a fire-and-forget effect that destroys itself when done.
+struct SelfDestroy : Component {};
+}  // namespace
+
+ParticleEffect::ParticleEffect() { Effects().push_back(this); }
+
+ParticleEffect::~ParticleEffect() {
+  auto& e = Effects();
+  e.erase(std::remove(e.begin(), e.end(), this), e.end());
+}
+
+const std::vector<ParticleEffect*>& ParticleEffect::All() { return Effects(); }
+
+bool ParticleEffect::Load(std::string_view dedPath) {
+  path_ = std::string(dedPath);
+  loaded_ = false;
+  desc_ = nlohmann::json::object();
+  auto bytes = resources::ReadFile(dedPath);
+  if (!bytes) {
+    LogOnce("effect:" + path_, "effect not found: " + path_);
+    return false;
+  }
+  auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    LogOnce("effect:" + path_, "effect unreadable: " + path_);
+    return false;
+  }
+  desc_ = std::move(j);
+  loaded_ = true;
+  return true;
+}
+
+double ParticleEffect::LoopDuration() const {
+  for (const char* key : {"duration", "loopDuration"})
+    if (desc_.contains(key) && desc_[key].is_number()) return std::max(desc_[key].get<double>(), 1e-3);
+  return 1.0;
+}
+
+void ParticleEffect::Play() {
+  playing_ = true;
+  emitting_ = true;
+  time_ = 0;
+  if (Owner()) launch_ = Owner()->WorldMatrix();
+}
+
+void ParticleEffect::Stop() { playing_ = false; }
+
+void ParticleEffect::ResetToStart() {
+  time_ = 0;
+  ++resets_;
+}
+
+void ParticleEffect::Advance(double dt) {
+  if (!playing_ || dt <= 0) return;
+  time_ += dt;
+  if (loops_ != 0xFFFFFFFFu && time_ >= LoopDuration() * loops_) playing_ = false;
+}
+
+Handle<GameObject> LoadEffect(std::string_view dedPath) {
+  auto o = NewEmptyObject(std::string(dedPath));
+  auto* fx = o->AddComponent<ParticleEffect>();
+  if (!fx->Load(dedPath)) {
+    DestroyObject(o);
+    return {};
+  }
+  return o;
+}
+
+Handle<GameObject> LaunchEffect(std::string_view dedPath, Vec3 worldPos, GameObject* parent, Follow follow,
+                                std::uint32_t loops) {
+  auto o = LoadEffect(dedPath);
+  if (!o) return {};
+  if (parent) {
+    parent->AttachChild(o.get());
+    o->SetWorldTranslation(worldPos);
+  } else {
+    o->SetLocalTranslation(worldPos);
+  }
+  o->AddComponent<SelfDestroy>();
+  auto* fx = o->GetComponent<ParticleEffect>();
+  fx->SetFollow(follow);
+  fx->SetLoopCount(loops);
+  fx->Play();
+  return o;
+}
+
+ParticleEffect* EffectOf(const Handle<GameObject>& o) {
+  GameObject* g = o.get();
+  return g ? g->GetComponent<ParticleEffect>() : nullptr;
+}
+
+void AdvanceEffects(double dt) {
+  std::vector<ParticleEffect*> all = Effects();
+  std::vector<GameObject*> done;
+  for (ParticleEffect* fx : all) {
+    GameObject* owner = fx->Owner();
+    if (owner && !owner->IsAlive()) continue;
+    bool was = fx->IsPlaying();
+    fx->Advance(dt);
+    if (was && !fx->IsPlaying() && owner && owner->GetComponent<SelfDestroy>()) done.push_back(owner);
+  }
+  for (GameObject* o : done) DestroyObject(o);
+}
+
+}  // namespace engine

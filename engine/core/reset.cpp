@@ -1,0 +1,23 @@
+#include "engine/engine.h"
+
+namespace engine {
+
+void ResetAll() {
+  World::Reset();
+  time::Reset();
+  input::Reset();
+  random::ClearScript();
+  random::Seed(1);
+  ClearLog();
+  memory::Reset();
+  audio::Reset();
+  services::Reset();
+  render::Reset();
+  storage::Reset();
+  assets::ClearCache();
+  ClearCallbacks();
+  ClearEventHandlers();
+  SetUIDispatcher({});
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The application's private folder, where the saved records live.
+#include <string>
+#include <string_view>
+
+namespace engine::storage {
+
+// The backend sets the root: a per-user data folder on the desktop. With
+// `exact` the root is the private folder itself (a --save-dir given on the
+// command line, a test's temporary folder), whatever name the game asks for.
+void SetRoot(std::string root, bool exact);
+// The game names its private folder ("/HoppingVelra/"); it resolves under the
+// root, never at the file-system root. Creates the folder when missing.
+void SetPrivateFolder(std::string_view name);
+const std::string& PrivateFolder();  // absolute path, ends with '/'
+std::string PrivatePath(std::string_view fileName);
+void Reset();
+
+}  // namespace engine::storage

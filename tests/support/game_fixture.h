@@ -1,0 +1,44 @@
+#pragma once
+// A started game on the headless backend, in a fresh save folder, driven
+// frame by frame with a fixed step.
+#include <gtest/gtest.h>
+
+#include <engine/engine.h>
+#include <engine/headless.h>
+
+#include <filesystem>
+#include <string>
+
+#include "loop/Config.h"
+#include "loop/InitScript.h"
+
+namespace hvtest {
+
+// A fresh empty folder under the system's temporary folder, removed at exit.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+
+ private:
+  std::string path_;
+};
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the game (Wex::Create) with these options; called by the test.
+  void Start(engine::headless::Options options = {});
+  void Frames(int n, double dt = 1.0 / 60.0);
+  void Stop();
+
+  TempDir dir_;
+  Wex app_;
+  bool started_ = false;
+};
+
+}  // namespace hvtest
