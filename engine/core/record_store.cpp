@@ -110,7 +110,12 @@ class LimitedBuilder {
 
   bool null() { return Value(json(nullptr)); }
   bool boolean(bool v) { return Value(json(v)); }
-  bool number_integer(json::number_integer_t v) { return Value(json(v)); }
+  // CBOR reports only negative numbers as signed; one below the 64-bit range
+  // arrives wrapped to zero or above and would read as a different number.
+  bool number_integer(json::number_integer_t v) {
+    if (v >= 0) return Fail("integer out of range");
+    return Value(json(v));
+  }
   bool number_unsigned(json::number_unsigned_t v) { return Value(json(v)); }
   bool number_float(json::number_float_t v, const std::string&) {
     if (!std::isfinite(v)) return Fail("non-finite number");

@@ -14,6 +14,7 @@ void ResetAll() {
   services::Reset();
   render::Reset();
   storage::Reset();
+  store::SetFailSaves(false);
   assets::ClearCache();
   ClearCallbacks();
   ClearEventHandlers();

@@ -63,9 +63,11 @@ Bytes Repeat(std::initializer_list<std::uint8_t> unit, std::size_t n, std::initi
 // A CBOR text string with a four-byte length.
 Bytes TextString(const std::string& s) {
   const auto n = static_cast<std::uint32_t>(s.size());
-  Bytes out = {0x7A, static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
-               static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
-  out.insert(out.end(), s.begin(), s.end());
+  Bytes out;
+  out.reserve(5 + s.size());
+  out.push_back(0x7A);
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(n >> shift));
+  for (char ch : s) out.push_back(static_cast<std::uint8_t>(ch));
   return out;
 }
 
@@ -258,6 +260,8 @@ TEST(RecordDecoding, HostileInputsAreRefused) {
       {"float NaN", Wrap({0xFA, 0x7F, 0xC0, 0x00, 0x00})},
       {"double infinity", Wrap({0xFB, 0x7F, 0xF0, 0, 0, 0, 0, 0, 0})},
       {"double minus infinity in a table", Wrap({0xA1, 0x61, 'v', 0xFB, 0xFF, 0xF0, 0, 0, 0, 0, 0, 0})},
+      {"negative integer below the 64-bit range", Wrap({0x3B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+      {"negative integer just below the 64-bit range", Wrap({0x3B, 0x80, 0, 0, 0, 0, 0, 0, 0})},
       // kinds that are not plain data
       {"byte string", Wrap({0x43, 'a', 'b', 'c'})},
       {"byte string in a table", Wrap({0xA1, 0x61, 'b', 0x41, 0x00})},
