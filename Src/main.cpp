@@ -1,5 +1,6 @@
 // hopping-velra: the game. Runs in a window when the desktop backend is built
 // and a display is there, otherwise (or with --headless) without one.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,14 +24,27 @@ void Usage() {
   std::puts(
       "usage: hopping-velra [--headless] [--frames N] [--dt SECONDS] [--seed N]\n"
       "                     [--save-dir DIR] [--record FILE] [--script FILE]\n"
-      "                     [--width PX] [--height PX]\n"
+      "                     [--width PX] [--height PX] [--fps N] [--no-vsync] [--stats]\n"
+      "                     [--screenshot FILE [--screenshot-frame N]]\n"
+      "                     [--store-answer ok|fail] [--share-answer ok|fail]\n"
+      "                     [--redeem-code N] [--rating-answer N]\n"
       "  --headless   run without a window and print a JSON report of the final state\n"
       "  --frames N   frames to run headless (default 600)\n"
       "  --dt S       fixed real step of a headless frame (default 1/60)\n"
       "  --seed N     seed of the random generator and the simulated clock\n"
       "  --save-dir   folder of the saved records (default: the user's data folder)\n"
       "  --record F   start from this record (JSON, fields by name, over the defaults)\n"
-      "  --script F   input script for a headless run (docs/headless.md)");
+      "  --script F   input script for a headless run (docs/headless.md)\n"
+      "In a window (the default when a display is there):\n"
+      "  --width, --height  window size at start (default 960 x 640; resizable)\n"
+      "  --frames N   quit after N frames (default: run until the window closes)\n"
+      "  --fps N      frame-rate cap (0: none; default: the game's own)\n"
+      "  --no-vsync   do not wait for the display's refresh\n"
+      "  --stats      print frame times and CPU use at exit (JSON)\n"
+      "  --screenshot F       save the window as PNG at the frame given, or at exit\n"
+      "  --screenshot-frame N the frame of the screenshot\n"
+      "  --store-answer ok|fail, --share-answer ok|fail, --redeem-code N, --rating-answer N\n"
+      "               answer those requests at once instead of asking in the window's panel");
 }
 
 bool ParseNumber(const char* s, double& out) {
@@ -69,6 +83,10 @@ int main(int argc, char** argv) {
   engine::headless::Options opt;
   opt.frames = 600;
   std::string recordPath;
+  bool framesGiven = false;
+#ifdef HV_HAVE_SDL
+  engine::sdl::Options so;
+#endif
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto next = [&](double& v) {
@@ -87,7 +105,7 @@ int main(int argc, char** argv) {
     };
     double n = 0;
     if (a == "--headless") headless = true;
-    else if (a == "--frames") { next(n); opt.frames = static_cast<int>(n); }
+    else if (a == "--frames") { next(n); opt.frames = static_cast<int>(n); framesGiven = true; }
     else if (a == "--dt") { next(n); opt.dt = n; }
     else if (a == "--seed") { next(n); opt.seed = static_cast<std::uint64_t>(n); }
     else if (a == "--width") { next(n); opt.width = n; }
@@ -96,6 +114,28 @@ int main(int argc, char** argv) {
     else if (a == "--record") nextText(recordPath);
     else if (a == "--script") nextText(opt.scriptPath);
     else if (a == "--help" || a == "-h") { Usage(); return 0; }
+#ifdef HV_HAVE_SDL
+    else if (a == "--fps") { next(n); so.fps = std::max(0, static_cast<int>(n)); }
+    else if (a == "--no-vsync") so.vsync = false;
+    else if (a == "--stats") so.stats = true;
+    else if (a == "--screenshot") nextText(so.screenshotPath);
+    else if (a == "--screenshot-frame") { next(n); so.screenshotFrame = static_cast<int>(n); }
+    else if (a == "--store-answer" || a == "--share-answer") {
+      std::string v;
+      nextText(v);
+      if (v != "ok" && v != "fail") {
+        std::fprintf(stderr, "%s takes ok or fail\n", a.data());
+        return 2;
+      }
+      (a == "--store-answer" ? so.storeAnswer : so.shareAnswer) = v;
+    }
+    else if (a == "--redeem-code") { next(n); so.redeemCode = std::max(0, static_cast<int>(n)); }
+    else if (a == "--rating-answer") { next(n); so.ratingAnswer = std::max(0, static_cast<int>(n)); }
+#else
+    else if (a == "--fps" || a == "--screenshot-frame" || a == "--redeem-code" || a == "--rating-answer" ||
+             a == "--screenshot" || a == "--store-answer" || a == "--share-answer") { ++i; }
+    else if (a == "--no-vsync" || a == "--stats") {}
+#endif
     else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       Usage();
@@ -106,17 +146,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frames and dt must be sensible\n");
     return 2;
   }
+  if (!(opt.width >= 1 && opt.width <= 16384 && opt.height >= 1 && opt.height <= 16384)) {
+    std::fprintf(stderr, "width and height must be between 1 and 16384\n");
+    return 2;
+  }
 
 #ifdef HV_HAVE_SDL
   if (!headless) {
-    engine::sdl::Options so;
     so.saveDir = opt.saveDir;
     so.recordPath = recordPath;
+    so.width = static_cast<int>(opt.width);
+    so.height = static_cast<int>(opt.height);
+    so.frames = framesGiven ? opt.frames : 0;
     int rc = engine::sdl::RunGame([] { return std::make_unique<Wex>(); }, so, WriteStartRecord);
     if (rc != engine::sdl::kNoDisplay) return rc;
     std::fprintf(stderr, "no display: running headless instead\n");
   }
 #else
+  (void)framesGiven;
   if (!headless) std::fprintf(stderr, "built without the desktop backend: running headless\n");
 #endif
 

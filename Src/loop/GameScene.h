@@ -41,6 +41,23 @@ class GameScene : public engine::GameObject {
   engine::Handle<MainCamera> getCamera() const { return camera; }
   engine::Handle<PlatformManager> GetPlatformManager() const { return platformManager; }
 
+  // The run's life cycle.
+  void GameModeReset();
+  void UpdateCurrentLevel();
+  void LoadCurrentLevel();
+  // The run's objects go: the course empties itself and stays; the camera,
+  // the managers and the backdrop manager are destroyed.
+  void DestroyObjects();
+  // One spawn roll: coins (a pattern or single coins), an item, a gem or an
+  // obstacle, by the play mode's staged table. Nothing in the tutorial.
+  void SpawnNewItem();
+  // Leaves a run before its end and returns to the lobby.
+  void ForceReturnToMainUI();
+  // The photo frame over the lobby; a name the frame catalogue does not
+  // know counts as none.
+  void AttachRahmen(const std::string& name);
+  void DetachRahmen();
+
   engine::Handle<MainCamera> camera;
   engine::DirectionalLight dirLight;
   engine::RenderView* defaultRV = nullptr;
@@ -72,3 +89,12 @@ class GameScene : public engine::GameObject {
 };
 
 extern GameScene* g_gameScene;
+
+// The player has passed the title screen.
+extern bool g_bStartGame;
+// A new run in place, from the result or pause screen; the scene stays in the run.
+void RestartGame();
+// Ticks the lobby background and draws a frame at once (the loading screen).
+void TickLoadingUI();
+// True for a frame name that may be put into a mesh path.
+bool IsKnownRahmenName(const std::string& name);

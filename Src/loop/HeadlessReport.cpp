@@ -22,6 +22,19 @@ nlohmann::json BuildHeadlessReport() {
     r["teachingMode"] = g_playinfo->teachingMode;
     r["playCount"] = g_playinfo->playCount;
   }
+  if (g_gameScene && g_gameScene->actor) {
+    const Actor& a = *g_gameScene->actor;
+    r["actorState"] = a.CurrentStateName();
+    r["mileage"] = a.mileage;
+    r["curScore"] = a.curScore;
+    r["power"] = a.power;
+  }
+  // The layouts on screen, back to front.
+  nlohmann::json screens = nlohmann::json::array();
+  engine::ui::Walk([&](const std::string& path, const engine::ui::DrawItem& item) {
+    if (item.depth == 0 && item.visible) screens.push_back({{"layout", path}, {"modal", item.modalLayout}});
+  });
+  r["screens"] = screens;
   r["saveFolder"] = engine::storage::PrivateFolder();
   return r;
 }

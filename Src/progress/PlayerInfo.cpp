@@ -6,8 +6,10 @@
 #include <limits>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 #include "loop/Config.h"
+#include "progress/ShopInfo.h"
 
 using nlohmann::json;
 
@@ -422,20 +424,6 @@ const std::set<std::string>& KnownPlayerFields() {
   return names;
 }
 
-// Outfit meshes from the file are opened as assets: only character skins
-// under the character folder are worn, never a path that climbs out of it.
-bool IsAcceptableOutfitMesh(const std::string& path) {
-  constexpr std::string_view kFolder = "Resources/character/";
-  constexpr std::string_view kExt = ".vsk";
-  return path.size() > kFolder.size() + kExt.size() && path.starts_with(kFolder) && path.ends_with(kExt) &&
-         path.find("..") == std::string::npos;
-}
-
-// Frame, pose and prop names are plain names, never paths.
-bool IsPlainName(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-}
-
 AchievementGroup Group(std::initializer_list<std::pair<const char*, double>> levels) {
   AchievementGroup g;
   for (const auto& [name, num] : levels) g.detail.push_back(AchievementLevel{name, num, false, std::nullopt, json::object()});
@@ -569,15 +557,19 @@ void PlayerInfoFields::LoadFromJson(const json& loaded) {
   *this = PlayerInfoFields{};
   VisitFields(*this, Reader{filled});
 
+  // Outfit meshes and decoration names from the file are opened as assets:
+  // only what the catalogues sell is worn or shown, anything else falls back.
   const PlayerInfoFields defaults;
-  for (auto [field, def] : {std::pair{&hair, &defaults.hair}, {&face, &defaults.face}, {&body, &defaults.body}}) {
-    if (!IsAcceptableOutfitMesh(*field)) {
+  for (auto [field, def, type] : {std::tuple{&hair, &defaults.hair, Hair}, std::tuple{&face, &defaults.face, Face},
+                                  std::tuple{&body, &defaults.body, Body}}) {
+    if (!IsKnownClothMesh(*field, type)) {
       engine::Log("PlayerInfo: stored outfit mesh not accepted; the default part is worn");
       *field = *def;
     }
   }
-  for (std::string* name : {&rahmen, &pose, &pose_attach})
-    if (!IsPlainName(*name)) name->clear();
+  if (!rahmen.empty() && !IsKnownDecorationName(rahmen, Rahmen)) rahmen.clear();
+  if (!pose.empty() && !IsKnownDecorationName(pose, Pose)) pose.clear();
+  if (!pose_attach.empty() && !IsKnownPoseAttachment(pose_attach)) pose_attach.clear();
   for (auto& [skill, grade] : SkillGradeInfo)
     if (grade < 0 || grade > kMaxSkillGrade) grade = 0;
 

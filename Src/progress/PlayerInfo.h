@@ -7,11 +7,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "hv/BuildSettings.h"
+#include "progress/ShopInfo.h"
 
 // One point of the daily-task road.
 struct DailyTaskPoint {
@@ -214,6 +216,72 @@ class PlayerInfo : public engine::GameObject, public PlayerInfoFields {
   void IncPlayCount();
   // Asks for the store-rating window when the player qualifies.
   void ShowRateAppWindow();
+
+  // ---- Purse and consumables (none of these saves)
+  int GetCoin() const { return coinNumber; }
+  int GetDiamond() const { return diamondNumber; }
+  void IncCoin(int n) { coinNumber += n; }
+  void IncDiamond(int n) { diamondNumber += n; }
+  // False, with nothing changed, when the balance is below n.
+  bool DecCoin(int n);
+  bool DecDiamond(int n);
+  int GetRabbitCount() const { return relife; }
+  int GetCakeCount() const { return restorePower; }
+  int GetShieldCount() const { return shield; }
+  void IncRabbit(int n) { relife += n; }
+  void IncCake(int n) { restorePower += n; }
+  void IncShield(int n) { shield += n; }
+  // Spent by the runner in a run; never below zero.
+  void DecRabbit(int n);
+  void DecShield(int n);
+  void DecCake(int n);
+  // The balance of a row's currency, and whether that currency is coins.
+  std::pair<int, bool> GetRestMoneyInfo(const std::optional<int>& moneyType) const;
+
+  // ---- Outfit parts, by ClothInfo key
+  bool BuyCloth(const std::string& key);
+  void BonusCloth(const std::string& key);
+  void ChangeCloth(const std::string& key);
+  int ClothType(const std::string& key) const;  // -1 for an unknown key
+  bool HasBuyCloth(const std::string& key) const;
+  bool IsUnLock(const std::string& key) const;
+
+  // ---- Scenes and item packs
+  bool BuyScene(int n);
+  bool HasBuyScene(const std::string& itemName) const;
+  std::vector<int> GetAllUnLockedLevel() const;
+  bool BuyItem(const std::string& key);
+  // Credits a pack the store reports bought.
+  void BuyCoin(const std::string& productId);
+
+  // ---- Photo studio, by DecorationInfo key or decoration name
+  bool BuyDecoration(const std::string& key);
+  void ChangeDecoration(const std::string& key);
+  void InitDecoration();
+  void RevertDecoration();
+  bool HasBuyDecoration(const std::string& key) const;
+  bool HasBuyRahmen(const std::string& name) const;
+  bool HasBuyPose(const std::string& name) const;
+
+  // ---- Skill grades and outfit bonuses
+  void UpdateAllClothAttributes();
+  std::string GetClothUINameByResName(const std::string& meshPath) const;
+  static std::string GetClothAttribute(const std::optional<ClothBonus>& bonus);
+  static int GetClothAttributeValule(const std::optional<ClothBonus>& bonus);
+  int GetSkillShopGrade(const std::string& attribute) const;
+  int GetSkillGrade(const std::string& attribute) const;
+  int GetSkillGradeFromUIName(const std::string& key) const;
+  int GetSkillMaxGradeFromUIName(const std::string& key) const;
+  int GetSkillPriceFromUIName(const std::string& key) const;
+  // Buys the next grade: true when bought or none is left, false when short.
+  bool UpGrade(const std::string& key);
+
+  // ---- Achievements
+  bool IsAchievementAwarded(const std::string& name) const;
+
+  // Grade bonuses of the worn parts, rebuilt by UpdateAllClothAttributes;
+  // kept while the game runs, never saved.
+  std::map<std::string, int> clothAttributes;
 };
 
 struct GameDataFields {

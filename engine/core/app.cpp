@@ -15,6 +15,10 @@ std::function<void()>& Dispatcher() {
   static std::function<void()> d;
   return d;
 }
+std::function<void()>& Prepass() {
+  static std::function<void()> p;
+  return p;
+}
 }  // namespace
 
 bool LifeCycleFromName(std::string_view name, LifeCycleEvent& out) {
@@ -52,6 +56,7 @@ void RunOneFrame(Application& app, double realStep) {
   // With automatic collection on, destroyed objects go at every frame start.
   if (memory::AutoCollect()) World::Collect();
   time::BeginFrame(realStep);
+  if (Prepass()) Prepass()();
   app.Tick();
   // Models and effects move on game time, after the game placed them.
   AdvanceAnimations(time::GameFrameTime());
@@ -61,5 +66,6 @@ void RunOneFrame(Application& app, double realStep) {
 }
 
 void SetUIDispatcher(std::function<void()> dispatch) { Dispatcher() = std::move(dispatch); }
+void SetUIPrepass(std::function<void()> prepass) { Prepass() = std::move(prepass); }
 
 }  // namespace engine

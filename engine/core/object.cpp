@@ -205,6 +205,17 @@ std::size_t World::LiveCount() { return W().live; }
 std::size_t World::PendingReclaimCount() { return W().pending.size(); }
 std::uint64_t World::CreatedCount() { return W().created; }
 
+void World::ForEachLive(const std::function<void(GameObject*)>& fn) {
+  if (!fn) return;
+  // Refs first: `fn` may grow the slot table or destroy objects.
+  std::vector<ObjectRef> refs;
+  refs.reserve(W().live);
+  for (auto& s : W().slots)
+    if (s.alive && s.obj) refs.push_back(s.obj->Ref());
+  for (ObjectRef r : refs)
+    if (GameObject* o = detail::Resolve(r)) fn(o);
+}
+
 void World::Reset() {
   auto& w = W();
   for (std::size_t i = 0; i < w.slots.size(); ++i) {

@@ -19,6 +19,7 @@ void ResetAll() {
   ClearCallbacks();
   ClearEventHandlers();
   SetUIDispatcher({});
+  ui::Reset();  // unloads every layout and installs the UI dispatcher again
 }
 
 }  // namespace engine

@@ -138,6 +138,7 @@ TEST_F(StartUp, DeviceRewrites) {
 }
 
 TEST_F(StartUp, LongFrameIsCappedAndRealTimeIsNot) {
+  Config.ShowLogo = false;  // the logo sequence lowers the game step to 1/60 for its own frames
   Start();
   Frames(1, 0.1);
   EXPECT_DOUBLE_EQ(g_deltaTime, 1.0 / 30.0);
@@ -209,10 +210,12 @@ TEST_F(StartUp, MemoryPolicyThresholdSequence) {
 
 TEST_F(StartUp, CollectionReclaimsDestroyedObjects) {
   Start();
+  // Start-up itself may leave some (the heroine's start aura goes at her first idle).
+  const std::size_t before = engine::World::PendingReclaimCount();
   auto o = engine::NewEmptyObject();
   engine::DestroyObject(o);
   engine::memory::SetScriptedInUseKB(100000);
-  EXPECT_EQ(engine::World::PendingReclaimCount(), 1u);
+  EXPECT_EQ(engine::World::PendingReclaimCount(), before + 1);
   Frames(1);
   EXPECT_EQ(engine::World::PendingReclaimCount(), 0u);
 }

@@ -33,5 +33,8 @@ void RunOneFrame(Application& app, double realStep);
 
 // The UI layer installs its dispatcher (run right after the application's Tick).
 void SetUIDispatcher(std::function<void()> dispatch);
+// And its touch pre-pass (run right before the application's Tick): it marks
+// the touches that UI targets take, so the game's input sees the marks.
+void SetUIPrepass(std::function<void()> prepass);
 
 }  // namespace engine

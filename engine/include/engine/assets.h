@@ -31,6 +31,7 @@ struct Submesh {
   std::vector<float> positions;  // xyz per vertex
   std::vector<float> normals;
   std::vector<float> uvs;
+  std::vector<float> colors;           // rgba per vertex (COLOR_0), empty when the file has none
   std::vector<unsigned short> joints;  // 4 per vertex, skinned meshes only
   std::vector<float> weights;          // 4 per vertex
   std::vector<unsigned int> indices;
@@ -56,6 +57,7 @@ struct Channel {
   std::string path;  // "translation", "rotation" or "scale"
   std::vector<float> times;
   std::vector<float> values;  // 3 or 4 floats per key
+  std::string interpolation = "LINEAR";  // "LINEAR", "STEP" or "CUBICSPLINE"
 };
 
 struct Sequence {
@@ -72,6 +74,7 @@ struct ModelData {
   std::vector<Submesh> submeshes;
   std::vector<Bone> bones;
   std::vector<Sequence> sequences;
+  bool skinned = false;  // the geometry is bound to the bones
 };
 
 // Loads (or returns the cached) model of a game path.

@@ -194,6 +194,9 @@ class World {
   static std::size_t LiveCount();
   static std::size_t PendingReclaimCount();
   static std::uint64_t CreatedCount();
+  // Calls `fn` for every live object, in slot order (renderers walk the
+  // world with it). Objects made or destroyed by `fn` are not visited.
+  static void ForEachLive(const std::function<void(GameObject*)>& fn);
   // Tests: destroys every object and reclaims everything.
   static void Reset();
 };

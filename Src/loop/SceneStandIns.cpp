@@ -1,0 +1,119 @@
+#include "loop/SceneStandIns.h"
+
+#include <algorithm>
+
+#include "loop/GameScene.h"
+#include "loop/MainCamera.h"
+#include "runner/Actor.h"
+#include "ui/UIManager.h"
+
+void ActorAttackRelive();
+void ActorSuperJumpRelive();
+
+namespace standin {
+namespace {
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+}  // namespace
+void Note(std::string entry) {
+  auto& log = Log();
+  if (log.size() >= 4096) log.erase(log.begin(), log.begin() + 1024);  // bounded
+  log.push_back(std::move(entry));
+}
+const std::vector<std::string>& Calls() { return Log(); }
+void ClearCalls() { Log().clear(); }
+int CountCalls(std::string_view entry) { return static_cast<int>(std::count(Log().begin(), Log().end(), entry)); }
+}  // namespace standin
+
+using standin::Note;
+
+namespace UIManagerStandIn {
+void ShowSettlementView(bool show) {
+  Note(show ? "ShowSettlementView(true)" : "ShowSettlementView(false)");
+  UIManager.SettlementUI.Show(show);
+}
+}  // namespace UIManagerStandIn
+
+namespace PlayModeUIStandIn {
+void ShowModeHelpUI() { Note("ShowModeHelpUI"); }
+}  // namespace PlayModeUIStandIn
+
+namespace SceneSelectUIStandIn {
+int curScene = 0;
+}
+
+namespace DailyChallengeStandIn {
+void ResetDailyChallange() { Note("ResetDailyChallange"); }
+}  // namespace DailyChallengeStandIn
+
+namespace TeachingModeStandIn {
+void Init() { Note("TeachingMode.Init"); }
+void MarkFinished() { Note("TeachingMode.MarkFinished"); }
+void Exit() { Note("TeachingMode.Exit"); }
+void NotifyFlyState() {}
+void Tick() { Note("TeachingMode.Tick"); }
+void CheckDistance() {}
+bool StageValid() { return false; }
+void DeferredTouchInput() { Note("TeachingMode.DeferredTouchInput"); }
+void DetachAttackPause() {
+  Note("TeachingMode.DetachAttackPause");
+  bWaittingForRush = false;
+  if (g_gameScene) g_gameScene->Resume();
+}
+void OnCollideCoin() { Note("TeachingMode.OnCollideCoin"); }
+void OnCollideObstacle() { Note("TeachingMode.OnCollideObstacle"); }
+void ResetTeaching() { Note("TeachingMode.ResetTeaching"); }
+bool bWaittingForTouch = false;
+bool bWaittingForRush = false;
+bool enableAttack = true;
+}  // namespace TeachingModeStandIn
+
+namespace DailyTaskUIStandIn {
+bool enableDailyTaskUITick = true;
+void ShowObjectiveUI(bool withoutActions) {
+  Note(withoutActions ? "DailyTaskUI.ShowObjectiveUI(true)" : "DailyTaskUI.ShowObjectiveUI(false)");
+  if (g_gameScene) g_gameScene->Pause();
+}
+void ShowInGame() {
+  Note("DailyTaskUI.ShowInGame");
+  if (g_gameScene) g_gameScene->Pause();
+}
+}  // namespace DailyTaskUIStandIn
+
+void RelifeNow() {
+  Note("RelifeNow");
+  UIManager.SetSaveMeVisible(false);
+  UIManager.SetSaveMeFreeVisible(false);
+  UIManager.SetSaveMe10CoinVisible(false);
+  engine::time::SetFrameTimeMultiplier(1);
+  UIManager.PlayBloodEdgeHLUIEffect(false);
+  Actor* a = g_gameScene ? g_gameScene->actor.get() : nullptr;
+  if (!a) return;
+  a->enableCallForHelp = false;
+  a->ResetGameItem();
+  MainCamera* cam = g_gameScene->camera.get();
+  const bool frozen = cam && cam->HasStates() && cam->States().CurrentStateName() == "MainCamera_FrozenState";
+  if (frozen) ActorAttackRelive();
+  else ActorSuperJumpRelive();
+}
+
+namespace SaveMeStandIn {
+void OnSaveMeRelease(bool freeButton) {
+  Note(freeButton ? "SaveMe(b_saveme_free)" : "SaveMe(b_saveme)");
+  if (freeButton && g_gameScene && g_gameScene->IsGamePause()) {
+    UIManager.DetachTipsPause();
+    // The tip's own lifting is still a stand-in that does nothing.
+    UIManager.isTipPause = false;
+    g_gameScene->Resume();
+  }
+  RelifeNow();
+}
+}  // namespace SaveMeStandIn
+
+namespace CourseStandIn {
+void RemoveAllObstacle() { Note("RemoveAllObstacle"); }
+void RemoveAllStars() { Note("RemoveAllStars"); }
+void RemoveAllItems() { Note("RemoveAllItems"); }
+}  // namespace CourseStandIn

@@ -1,0 +1,79 @@
+#pragma once
+// Least stand-ins for the operations of screens and of the tutorial that the
+// scene states and the heroine call before those modules land. Each keeps
+// the name of the operation it stands for, is listed in docs/stand-ins.md,
+// and goes when its module lands. Each call is written to a small log so
+// that tests can see what was asked, in order.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+// Calls made so far, as "Name" or "Name(arg)".
+const std::vector<std::string>& Calls();
+void ClearCalls();
+int CountCalls(std::string_view entry);
+}  // namespace standin
+
+// The result screen as a view only (the lobby's debug key): shows or hides
+// the result layout without paying the last run's coins again.
+namespace UIManagerStandIn {
+void ShowSettlementView(bool show);
+}
+
+// The play-mode screen and the scene selection.
+namespace PlayModeUIStandIn {
+void ShowModeHelpUI();
+}
+namespace SceneSelectUIStandIn {
+extern int curScene;  // 0: no scene chosen
+}
+
+// The daily challenge's arming for a run.
+namespace DailyChallengeStandIn {
+void ResetDailyChallange();
+}
+
+// The tutorial object's operations and the flags the run frame reads.
+namespace TeachingModeStandIn {
+void Init();
+void MarkFinished();
+void Exit();
+void NotifyFlyState();
+void Tick();
+void CheckDistance();
+bool StageValid();
+void DeferredTouchInput();
+void DetachAttackPause();
+void OnCollideCoin();
+void OnCollideObstacle();
+void ResetTeaching();
+extern bool bWaittingForTouch;
+extern bool bWaittingForRush;
+extern bool enableAttack;
+}  // namespace TeachingModeStandIn
+
+// The daily-task panel's run-end operations.
+namespace DailyTaskUIStandIn {
+// The end-of-run objective screen over the paused run.
+void ShowObjectiveUI(bool withoutActions);
+// The daily-task panel over the paused run.
+void ShowInGame();
+extern bool enableDailyTaskUITick;
+}  // namespace DailyTaskUIStandIn
+
+// The save-me screen's revive (the pause, leave and save-me screens).
+// Hides the revive buttons and the red edge, closes the window, ends the
+// held items and runs the revive that the camera's state calls for.
+void RelifeNow();
+namespace SaveMeStandIn {
+// "b_saveme" / "b_saveme_free": lifts the rabbit tip's pause, then RelifeNow.
+void OnSaveMeRelease(bool freeButton);
+}  // namespace SaveMeStandIn
+
+// The course's pickups and obstacles.
+namespace CourseStandIn {
+void RemoveAllObstacle();
+void RemoveAllStars();
+void RemoveAllItems();
+}  // namespace CourseStandIn

@@ -1,0 +1,937 @@
+#include "renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <unordered_set>
+
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/mesh.h"
+#include "engine/object.h"
+#include "engine/time.h"
+#include "gl_util.h"
+#include "ui_draw.h"
+
+namespace engine::sdl {
+
+namespace {
+
+const char* kMeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in uvec4 aJoints;
+layout(location = 3) in vec4 aWeights;
+layout(location = 4) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform bool uSkinned;
+uniform mat4 uBones[MAX_BONES];
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  mat4 skin = mat4(1.0);
+  if (uSkinned) {
+    float w = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+    if (w > 0.0) {
+      skin = (aWeights.x * uBones[min(aJoints.x, uint(MAX_BONES - 1))] +
+              aWeights.y * uBones[min(aJoints.y, uint(MAX_BONES - 1))] +
+              aWeights.z * uBones[min(aJoints.z, uint(MAX_BONES - 1))] +
+              aWeights.w * uBones[min(aJoints.w, uint(MAX_BONES - 1))]) / w;
+    }
+  }
+  mat4 m = uModel * skin;
+  vNormal = mat3(m) * aNormal;
+  gl_Position = uViewProj * m * vec4(aPos, 1.0);
+}
+)";
+
+const char* kMeshFS = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform float uAlphaRef;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * vColor;
+#ifdef ALPHA_TEST
+  if (base.a < uAlphaRef) discard;
+#endif
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, uLightDir[i]), 0.0);
+  fragColor = vec4(base.rgb * light, base.a);
+}
+)";
+
+// Particles: camera-facing quads expanded on the CPU, soft round spots.
+const char* kParticleVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSprite;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out vec4 vColor;
+flat out int vSprite;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  vSprite = int(aSprite + 0.5);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Sprites drawn from the corner coordinates: soft spot, spark, star, ring, streak.
+const char* kParticleFS = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+flat in int vSprite;
+out vec4 fragColor;
+void main() {
+  vec2 c = vCorner;
+  float d = length(c);
+  float a;
+  if (vSprite == 1) {
+    a = exp(-d * d * 9.0);
+  } else if (vSprite == 2) {
+    float arms = max(0.0, 1.0 - abs(c.x * c.y) * 14.0) * (1.0 - d);
+    a = clamp(arms + exp(-d * d * 16.0), 0.0, 1.0);
+  } else if (vSprite == 3) {
+    a = clamp(1.0 - abs(d - 0.75) * 6.0, 0.0, 1.0);
+  } else if (vSprite == 4) {
+    a = (1.0 - abs(c.y)) * (1.0 - c.x * c.x);
+  } else {
+    a = clamp(1.0 - d, 0.0, 1.0);
+    a = a * a;
+  }
+  fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* k2DVS = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalf;
+layout(location = 5) in vec2 aShape;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec2 vShape;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  vLocal = aLocal;
+  vHalf = aHalf;
+  vShape = aShape;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* k2DFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec2 vShape;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (vShape.y > 0.5 && vShape.y < 1.5) {
+    c *= texture(uTex, vUV);
+  } else if (vShape.y > 1.5) {
+    float r = min(vShape.x, min(vHalf.x, vHalf.y));
+    vec2 q = abs(vLocal) - (vHalf - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+const char* kFullscreenVS = R"(#version 330 core
+out vec2 vUV;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The bright part of the picture: what lies above the brightness level.
+const char* kBrightFS = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUV).rgb;
+  fragColor = vec4(max(c - vec3(uThreshold), vec3(0.0)), 1.0);
+}
+)";
+
+const char* kBlurFS = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uTex, vUV).rgb * 0.227027;
+  c += texture(uTex, vUV + uStep * 1.3846154).rgb * 0.3162162;
+  c += texture(uTex, vUV - uStep * 1.3846154).rgb * 0.3162162;
+  c += texture(uTex, vUV + uStep * 3.2307692).rgb * 0.0702703;
+  c += texture(uTex, vUV - uStep * 3.2307692).rgb * 0.0702703;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kCompositeFS = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uBloom;
+uniform float uStrength;
+uniform vec3 uTint;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uBloom, vUV).rgb * uStrength * uTint, 0.0);
+}
+)";
+
+constexpr int kMaxLights = 4;
+constexpr int kParticleFloats = 10;  // position, corner, colour, sprite
+
+// The GL rectangle (origin bottom-left) of a view viewport (origin top-left).
+void GlRect(const Viewport& vp, int winH, int& x, int& y, int& w, int& h) {
+  x = static_cast<int>(std::lround(vp.left));
+  w = std::max(1, static_cast<int>(std::lround(vp.width)));
+  h = std::max(1, static_cast<int>(std::lround(vp.height)));
+  y = winH - static_cast<int>(std::lround(vp.top)) - h;
+}
+
+double MatrixScale(const Mat4& m) {
+  Vec3 x{m.m[0][0], m.m[0][1], m.m[0][2]};
+  return x.Length();
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(const std::string& fontFile, std::string* error) {
+  GLint comps = 0;
+  glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &comps);
+  // Room for the bones beside the other vertex uniforms.
+  maxBones_ = std::clamp((comps - 64) / 16, 16, 128);
+  std::string meshVS = kMeshVS;
+  std::string def = std::to_string(maxBones_);
+  for (std::size_t at; (at = meshVS.find("MAX_BONES")) != std::string::npos;) meshVS.replace(at, 9, def);
+
+  std::string meshFS = kMeshFS, testedFS = kMeshFS;
+  testedFS.insert(testedFS.find('\n') + 1, "#define ALPHA_TEST\n");
+  meshProg_[0] = BuildProgram(meshVS.c_str(), meshFS.c_str(), error);
+  meshProg_[1] = meshProg_[0] ? BuildProgram(meshVS.c_str(), testedFS.c_str(), error) : 0;
+  particleProg_ = meshProg_[1] ? BuildProgram(kParticleVS, kParticleFS, error) : 0;
+  prog2D_ = particleProg_ ? BuildProgram(k2DVS, k2DFS, error) : 0;
+  brightProg_ = prog2D_ ? BuildProgram(kFullscreenVS, kBrightFS, error) : 0;
+  blurProg_ = brightProg_ ? BuildProgram(kFullscreenVS, kBlurFS, error) : 0;
+  compositeProg_ = blurProg_ ? BuildProgram(kFullscreenVS, kCompositeFS, error) : 0;
+  if (!compositeProg_) return false;
+
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei ps = kParticleFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(5 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(9 * sizeof(float)));
+
+  glGenVertexArrays(1, &vao2D_);
+  glGenBuffers(1, &vbo2D_);
+  glBindVertexArray(vao2D_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo2D_);
+  const GLsizei vs = sizeof(Vertex2D);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, lx)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, hx)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, radius)));
+  glBindVertexArray(0);
+
+  const unsigned char px[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  if (!text_.Open(fontFile)) LogOnce("text-font", "text: no font, texts are not drawn");
+  return true;
+}
+
+void Renderer::Shutdown() {
+  text_.Shutdown();
+  for (auto& [k, g] : models_) FreeModel(g);
+  models_.clear();
+  FreeBloomTargets();
+  GLuint progs[] = {meshProg_[0], meshProg_[1], particleProg_, prog2D_, brightProg_, blurProg_, compositeProg_};
+  for (GLuint p : progs)
+    if (p) glDeleteProgram(p);
+  meshProg_[0] = meshProg_[1] = particleProg_ = prog2D_ = brightProg_ = blurProg_ = compositeProg_ = 0;
+  GLuint vaos[] = {emptyVao_, particleVao_, vao2D_};
+  glDeleteVertexArrays(3, vaos);
+  GLuint bufs[] = {particleVbo_, vbo2D_};
+  glDeleteBuffers(2, bufs);
+  if (white_) glDeleteTextures(1, &white_);
+  emptyVao_ = particleVao_ = vao2D_ = particleVbo_ = vbo2D_ = white_ = 0;
+  effects_.clear();
+}
+
+void Renderer::SetWindowSize(int w, int h) {
+  winW_ = std::max(1, w);
+  winH_ = std::max(1, h);
+}
+
+// ---- Models
+
+void Renderer::FreeModel(GpuModel& g) {
+  for (auto& s : g.submeshes) {
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ibo);
+  }
+  g.submeshes.clear();
+}
+
+Renderer::GpuModel* Renderer::ModelFor(const std::shared_ptr<const assets::ModelData>& m) {
+  if (!m) return nullptr;
+  auto it = models_.find(m.get());
+  if (it != models_.end()) {
+    // The same address may come back for another model once the old one is gone.
+    if (it->second.source.lock() == m) return &it->second;
+    FreeModel(it->second);
+    models_.erase(it);
+  }
+  GpuModel g;
+  g.source = m;
+  for (const auto& sm : m->submeshes) {
+    GpuSubmesh s;
+    std::size_t n = sm.positions.size() / 3;
+    if (n == 0) {
+      g.submeshes.push_back(s);
+      continue;
+    }
+    bool hasNormals = sm.normals.size() >= n * 3;
+    bool hasColors = sm.colors.size() >= n * 4;
+    s.skinned = sm.joints.size() >= n * 4 && sm.weights.size() >= n * 4;
+    // Interleaved: position, normal, 4 weights, then the joints as 4 shorts.
+    struct V {
+      float p[3], nrm[3], w[4], c[4];
+      unsigned short j[4];
+    };
+    std::vector<V> verts(n);
+    Vec3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
+    for (std::size_t i = 0; i < n; ++i) {
+      V& v = verts[i];
+      for (int k = 0; k < 3; ++k) {
+        v.p[k] = sm.positions[i * 3 + k];
+        v.nrm[k] = hasNormals ? sm.normals[i * 3 + k] : (k == 1 ? 1.f : 0.f);
+      }
+      for (int k = 0; k < 4; ++k) {
+        v.w[k] = s.skinned ? sm.weights[i * 4 + k] : 0.f;
+        v.j[k] = s.skinned ? sm.joints[i * 4 + k] : 0;
+        v.c[k] = hasColors ? sm.colors[i * 4 + k] : 1.f;
+      }
+      lo = {std::min(lo.x, double(v.p[0])), std::min(lo.y, double(v.p[1])), std::min(lo.z, double(v.p[2]))};
+      hi = {std::max(hi.x, double(v.p[0])), std::max(hi.y, double(v.p[1])), std::max(hi.z, double(v.p[2]))};
+    }
+    s.centre = (lo + hi) * 0.5;
+    std::vector<unsigned int> idx;
+    idx.reserve(sm.indices.size());
+    for (unsigned int i : sm.indices)
+      if (i < n) idx.push_back(i);
+    if (idx.empty())
+      for (unsigned int i = 0; i < n; ++i) idx.push_back(i);
+    idx.resize(idx.size() / 3 * 3);
+    s.count = static_cast<GLsizei>(idx.size());
+
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ibo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(V)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned int)), idx.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, p)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, nrm)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribIPointer(2, 4, GL_UNSIGNED_SHORT, sizeof(V), reinterpret_cast<void*>(offsetof(V, j)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, w)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, c)));
+    glBindVertexArray(0);
+    g.submeshes.push_back(s);
+  }
+  auto [pos, _] = models_.emplace(m.get(), std::move(g));
+  return &pos->second;
+}
+
+void Renderer::ReleaseUnreferenced() {
+  std::unordered_set<const assets::ModelData*> used;
+  World::ForEachLive([&](GameObject* o) {
+    for (StaticMesh* sm : o->GetComponents<StaticMesh>())
+      if (sm->Model()) used.insert(sm->Model().get());
+    for (SkinnedMeshComponent* sk : o->GetComponents<SkinnedMeshComponent>())
+      for (int i = 0; i < sk->MeshCount(); ++i)
+        if (const SkinnedMeshPart* p = sk->Mesh(i); p && p->model) used.insert(p->model.get());
+  });
+  for (auto it = models_.begin(); it != models_.end();) {
+    if (!used.count(it->first) || it->second.source.expired()) {
+      FreeModel(it->second);
+      it = models_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- The scene
+
+void Renderer::GatherScene(const Mat4& view) {
+  opaque_.clear();
+  transparent_.clear();
+  auto add = [&](const GpuSubmesh& s, const Mat4& model, Color c, double ref, const std::vector<Mat4>* skin) {
+    if (s.count == 0) return;
+    if (c.a <= 0 || c.a < ref) return;  // fully transparent, or cut whole by its alpha test
+    DrawItem d{&s, model, c, ref, skin, 0};
+    if (c.a < 1) {
+      Vec3 p = (view * model).TransformPoint(s.centre);
+      d.depth = -p.z;
+      transparent_.push_back(d);
+    } else {
+      opaque_.push_back(d);
+    }
+  };
+  World::ForEachLive([&](GameObject* o) {
+    if (!o->IsVisibleInHierarchy()) return;
+    std::vector<StaticMesh*> statics = o->GetComponents<StaticMesh>();
+    std::vector<SkinnedMeshComponent*> skinned = o->GetComponents<SkinnedMeshComponent>();
+    if (statics.empty() && skinned.empty()) return;
+    Mat4 world = o->WorldMatrix();
+    for (StaticMesh* sm : statics) {
+      GpuModel* g = ModelFor(sm->Model());
+      if (!g) continue;
+      for (std::size_t i = 0; i < g->submeshes.size(); ++i) {
+        int si = static_cast<int>(i);
+        add(g->submeshes[i], world, sm->SubmeshMaterialColor(si), sm->SubmeshAlphaTestRef(si), nullptr);
+      }
+    }
+    for (SkinnedMeshComponent* sk : skinned) {
+      const std::vector<Mat4>* skin = nullptr;
+      if (auto* model = dynamic_cast<SkinnedModel*>(sk); model && !model->SkinMatrices().empty())
+        skin = &model->SkinMatrices();
+      for (int m = 0; m < sk->MeshCount(); ++m) {
+        const SkinnedMeshPart* part = sk->Mesh(m);
+        if (!part) continue;
+        GpuModel* g = ModelFor(part->model);
+        if (!g) continue;
+        for (std::size_t i = 0; i < g->submeshes.size(); ++i) {
+          Color c = i < part->materials.size() ? part->materials[i].color : Color{};
+          double ref = i < part->materials.size() ? part->materials[i].alphaTestRef : 0.0;
+          add(g->submeshes[i], world, c, ref, g->submeshes[i].skinned ? skin : nullptr);
+        }
+      }
+    }
+  });
+  if (DefaultRenderView().AlphaSorting())
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void Renderer::DrawMeshes(const Mat4& viewProj, const std::vector<DrawItem>& items, bool blend) {
+  if (items.empty()) return;
+  // Lights of the view; without any the scene still reads, from one soft light.
+  const auto& lights = DefaultRenderView().Lights();
+  float dirs[kMaxLights * 3] = {}, cols[kMaxLights * 3] = {};
+  int n = 0;
+  for (const DirectionalLight* l : lights) {
+    if (!l || n >= kMaxLights) continue;
+    Vec3 d = l->Direction().Normalized();
+    Color c = l->GetColor();
+    double k = std::clamp(l->Intensity(), 0.0, 8.0) * 0.4;
+    dirs[n * 3] = float(d.x), dirs[n * 3 + 1] = float(d.y), dirs[n * 3 + 2] = float(d.z);
+    cols[n * 3] = float(c.r * k), cols[n * 3 + 1] = float(c.g * k), cols[n * 3 + 2] = float(c.b * k);
+    ++n;
+  }
+  if (n == 0) {
+    Vec3 d = Vec3{1, 1, 1}.Normalized();
+    dirs[0] = float(d.x), dirs[1] = float(d.y), dirs[2] = float(d.z);
+    cols[0] = cols[1] = cols[2] = 0.6f;
+    n = 1;
+  }
+  const Mat4f vp(viewProj);
+
+  if (blend) {
+    glEnable(GL_BLEND);
+    // The window's alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  std::vector<float> bones;
+  // One program variant per pass: a shader that may discard loses the early
+  // depth test in software rendering, so only alpha-tested submeshes pay for it.
+  auto pass = [&](int variant, auto&& wanted) {
+    GLuint prog = meshProg_[variant];
+    glUseProgram(prog);
+    glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, vp.v);
+    glUniform1i(glGetUniformLocation(prog, "uLightCount"), n);
+    glUniform3fv(glGetUniformLocation(prog, "uLightDir"), kMaxLights, dirs);
+    glUniform3fv(glGetUniformLocation(prog, "uLightColor"), kMaxLights, cols);
+    glUniform3f(glGetUniformLocation(prog, "uAmbient"), 0.45f, 0.45f, 0.5f);
+    GLint uModel = glGetUniformLocation(prog, "uModel");
+    GLint uColor = glGetUniformLocation(prog, "uColor");
+    GLint uRef = glGetUniformLocation(prog, "uAlphaRef");
+    GLint uSkinned = glGetUniformLocation(prog, "uSkinned");
+    GLint uBones = glGetUniformLocation(prog, "uBones");
+    const std::vector<Mat4>* lastSkin = nullptr;
+    for (const DrawItem& d : items) {
+      if (!wanted(d)) continue;
+      Mat4f m(d.model);
+      glUniformMatrix4fv(uModel, 1, GL_FALSE, m.v);
+      glUniform4f(uColor, float(d.color.r), float(d.color.g), float(d.color.b), float(d.color.a));
+      glUniform1f(uRef, float(d.alphaRef));
+      if (d.skin) {
+        glUniform1i(uSkinned, 1);
+        if (d.skin != lastSkin) {
+          std::size_t nb = std::min<std::size_t>(d.skin->size(), static_cast<std::size_t>(maxBones_));
+          if (d.skin->size() > nb) LogOnce("bones-limit", "skinning: a skeleton has more bones than the renderer takes");
+          bones.resize(nb * 16);
+          for (std::size_t b = 0; b < nb; ++b) std::memcpy(&bones[b * 16], Mat4f((*d.skin)[b]).v, sizeof(float) * 16);
+          glUniformMatrix4fv(uBones, static_cast<GLsizei>(nb), GL_FALSE, bones.data());
+          lastSkin = d.skin;
+        }
+      } else {
+        glUniform1i(uSkinned, 0);
+      }
+      glBindVertexArray(d.sub->vao);
+      glDrawElements(GL_TRIANGLES, d.sub->count, GL_UNSIGNED_INT, nullptr);
+      ++counters_.meshesDrawn;
+    }
+  };
+  if (blend) {
+    pass(1, [](const DrawItem&) { return true; });  // one pass keeps the sorted order
+  } else {
+    pass(0, [](const DrawItem& d) { return d.alphaRef <= 0; });
+    pass(1, [](const DrawItem& d) { return d.alphaRef > 0; });
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::StepAndDrawParticles(double dt, const Mat4& view, const Mat4& viewProj) {
+  ++frame_;
+  std::vector<float> additive, blended;
+  // Camera axes in the world, for facing quads.
+  Vec3 right{view.m[0][0], view.m[1][0], view.m[2][0]};
+  Vec3 up{view.m[0][1], view.m[1][1], view.m[2][1]};
+  Vec3 forward{view.m[0][2], view.m[1][2], view.m[2][2]};
+  for (ParticleEffect* fx : ParticleEffect::All()) {
+    GameObject* owner = fx->Owner();
+    if (!owner || !owner->IsAlive() || !fx->Loaded()) continue;
+    EffectState& st = effects_[fx];
+    // A new component may come back at a freed one's address: the owner tells them apart.
+    if (!st.sim || st.desc != &fx->Description() || st.owner != owner->Id()) {
+      st.owner = owner->Id();
+      st.resets = fx->ResetCount();
+      st.sim = std::make_unique<ParticleSim>(ParseEffect(fx->Description()), owner->Id() * 2654435761ull + 1);
+      st.desc = &fx->Description();
+    }
+    st.seen = frame_;
+    // The effect is placed with its owner always, or where it was launched.
+    Mat4 place = fx->GetFollow() == Follow::Always ? owner->WorldMatrix() : fx->LaunchMatrix();
+    bool emitting = fx->IsPlaying() && fx->IsEmitting();
+    if (fx->ResetCount() != st.resets) {
+      st.resets = fx->ResetCount();
+      st.sim->Clear();
+    }
+    st.sim->Step(dt, place, emitting, fx->Time(), [&](const std::string& name, TrailSegment& seg) {
+      auto it = fx->Trails().find(name);
+      if (name.empty() || it == fx->Trails().end()) return false;
+      seg.from = it->second.from;
+      seg.to = it->second.to;
+      return true;
+    });
+    if (!owner->IsVisibleInHierarchy()) continue;
+    double scale = MatrixScale(place);
+    for (const Particle& p : st.sim->Particles()) {
+      const EmitterDesc& e = st.sim->Desc().emitters[p.emitter];
+      Vec3 c = st.sim->WorldPosition(p, place);
+      double s = st.sim->SizeOf(p) * scale * 0.5;
+      Color col = st.sim->ColorOf(p);
+      if (s <= 0 || col.a <= 0) continue;
+      Vec3 ax, ay;
+      if (e.sprite == Sprite::Streak) {
+        // Long along its motion, thin across it.
+        Vec3 vel = e.worldSpace ? p.vel : place.TransformVector(p.vel);
+        Vec3 along = vel.LengthSquared() > 1e-12 ? vel.Normalized() : up;
+        Vec3 across = Cross(along, forward);
+        across = across.LengthSquared() > 1e-12 ? across.Normalized() : right;
+        ax = along * (s * 2.0);
+        ay = across * (s * 0.35);
+      } else {
+        double a = DegToRad(p.angle), ca = std::cos(a), sa = std::sin(a);
+        ax = (right * ca + up * sa) * s;
+        ay = (up * ca - right * sa) * s;
+      }
+      auto& out = e.additive ? additive : blended;
+      const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+      for (const auto& k : corners) {
+        Vec3 v = c + ax * k[0] + ay * k[1];
+        float f[kParticleFloats] = {float(v.x), float(v.y), float(v.z), k[0], k[1], float(col.r), float(col.g),
+                                    float(col.b), float(col.a), float(static_cast<int>(e.sprite))};
+        out.insert(out.end(), f, f + kParticleFloats);
+      }
+      ++counters_.particlesDrawn;
+    }
+  }
+  for (auto it = effects_.begin(); it != effects_.end();)
+    it = it->second.seen == frame_ ? std::next(it) : effects_.erase(it);
+  if (additive.empty() && blended.empty()) return;
+  glUseProgram(particleProg_);
+  Mat4f vp(viewProj);
+  glUniformMatrix4fv(glGetUniformLocation(particleProg_, "uViewProj"), 1, GL_FALSE, vp.v);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  for (int pass = 0; pass < 2; ++pass) {
+    auto& data = pass == 0 ? blended : additive;
+    if (data.empty()) continue;
+    if (pass == 0) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() / kParticleFloats));
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+// ---- Bloom
+// The scene is drawn straight into the window; its viewport is then copied
+// down to a quarter-size target, the bright part is kept and blurred there,
+// and the blur is added back over the viewport. Everything but the final add
+// runs on a sixteenth of the pixels, which keeps software rendering fast.
+
+void Renderer::FreeBloomTargets() {
+  if (blurFbo_[0]) glDeleteFramebuffers(3, blurFbo_);
+  if (blurTex_[0]) glDeleteTextures(3, blurTex_);
+  for (int i = 0; i < 3; ++i) blurFbo_[i] = blurTex_[i] = 0;
+  bloomW_ = bloomH_ = 0;
+}
+
+void Renderer::EnsureBloomTargets(int w, int h) {
+  int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
+  if (blurFbo_[0] && qw == bloomW_ && qh == bloomH_) return;
+  FreeBloomTargets();
+  bloomW_ = qw;
+  bloomH_ = qh;
+  glGenFramebuffers(3, blurFbo_);
+  glGenTextures(3, blurTex_);
+  for (int i = 0; i < 3; ++i) {
+    glBindTexture(GL_TEXTURE_2D, blurTex_[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, qw, qh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurTex_[i], 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      LogOnce("bloom-fbo", "bloom: render target incomplete");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh) {
+  EnsureBloomTargets(vw, vh);
+  const int qw = bloomW_, qh = bloomH_;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  // The viewport, shrunk into the third target.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blurFbo_[2]);
+  glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, qw, qh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindVertexArray(emptyVao_);
+  glViewport(0, 0, qw, qh);
+  glActiveTexture(GL_TEXTURE0);
+  // Bright pass into the first.
+  glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[0]);
+  glUseProgram(brightProg_);
+  glBindTexture(GL_TEXTURE_2D, blurTex_[2]);
+  glUniform1i(glGetUniformLocation(brightProg_, "uScene"), 0);
+  glUniform1f(glGetUniformLocation(brightProg_, "uThreshold"), float(std::clamp(b.brightness, 0.0, 1.0)));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // Blur: horizontal then vertical, twice, between the first two.
+  glUseProgram(blurProg_);
+  glUniform1i(glGetUniformLocation(blurProg_, "uTex"), 0);
+  GLint uStep = glGetUniformLocation(blurProg_, "uStep");
+  for (int pass = 0; pass < 4; ++pass) {
+    int src = pass % 2, dst = 1 - src;
+    glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[dst]);
+    glBindTexture(GL_TEXTURE_2D, blurTex_[src]);
+    if (pass % 2 == 0) glUniform2f(uStep, 1.0f / float(qw), 0);
+    else glUniform2f(uStep, 0, 1.0f / float(qh));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  // Added back over the viewport.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glUseProgram(compositeProg_);
+  glBindTexture(GL_TEXTURE_2D, blurTex_[0]);
+  glUniform1i(glGetUniformLocation(compositeProg_, "uBloom"), 0);
+  glUniform1f(glGetUniformLocation(compositeProg_, "uStrength"), float(std::clamp(b.strength, 0.0, 16.0)));
+  glUniform3f(glGetUniformLocation(compositeProg_, "uTint"), float(b.tint.r), float(b.tint.g), float(b.tint.b));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+// ---- The frame
+
+void Renderer::DrawFrame(bool advance, const std::vector<std::string>& panel) {
+  counters_ = RenderCounters{};
+  RenderView& view = DefaultRenderView();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  int vx, vy, vw, vh;
+  GlRect(view.GetViewport(), winH_, vx, vy, vw, vh);
+  const bool fills = vx <= 0 && vy <= 0 && vx + vw >= winW_ && vy + vh >= winH_;
+  Color cc = view.ClearColor();
+  glDisable(GL_SCISSOR_TEST);
+  glClearDepth(1);
+  if (fills && view.ClearsColor()) {
+    // One clear does both the bars (none here) and the picture.
+    glClearColor(float(cc.r), float(cc.g), float(cc.b), float(cc.a));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glViewport(0, 0, winW_, winH_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLbitfield clear = 0;
+    if (view.ClearsColor()) clear |= GL_COLOR_BUFFER_BIT;
+    if (clear) {
+      glScissor(vx, vy, vw, vh);
+      glEnable(GL_SCISSOR_TEST);
+      glClearColor(float(cc.r), float(cc.g), float(cc.b), float(cc.a));
+      glClear(clear);
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+  glViewport(vx, vy, vw, vh);
+  glScissor(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+
+  const Bloom& bloom = view.GetBloom();
+  Camera* cam = view.ActiveCamera();
+  double gameDt = advance ? time::GameFrameTime() : 0.0;
+  if (cam) {
+    Mat4 v = cam->View();
+    Mat4 vp = cam->Projection() * v;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    GatherScene(v);
+    DrawMeshes(vp, opaque_, false);
+    DrawMeshes(vp, transparent_, true);
+    StepAndDrawParticles(gameDt, v, vp);
+    glDisable(GL_DEPTH_TEST);
+  } else if (advance) {
+    effects_.clear();
+  }
+  glDisable(GL_SCISSOR_TEST);
+  if (bloom.on && cam && bloom.strength > 0) ApplyBloom(bloom, vx, vy, vw, vh);
+  counters_.gpuModels = models_.size();
+
+  glViewport(0, 0, winW_, winH_);
+  DrawUI(view.GetViewport());
+  DrawPanel(panel);
+  text_.EndFrame();
+
+  // What the game attached holds for its whole frame; an extra drawing inside it keeps it.
+  if (advance) {
+    view.ClearLights();
+    view.ClearDrawRequests();
+  }
+}
+
+bool Renderer::ReadPixels(std::vector<unsigned char>& rgba, int& w, int& h) {
+  w = winW_;
+  h = winH_;
+  rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  std::vector<unsigned char> raw(rgba.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL rows start at the bottom.
+  std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) std::memcpy(&rgba[y * row], &raw[(h - 1 - y) * row], row);
+  // The window shows no alpha; neither does its picture.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return glGetError() == GL_NO_ERROR;
+}
+
+// ---- 2D
+
+void Renderer::Begin2D() {
+  batch_.clear();
+  batchTex_ = white_;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(prog2D_);
+  glUniform2f(glGetUniformLocation(prog2D_, "uScreen"), float(winW_), float(winH_));
+  glUniform1i(glGetUniformLocation(prog2D_, "uTex"), 0);
+}
+
+void Renderer::Flush2D() {
+  if (batch_.empty()) return;
+  glBindVertexArray(vao2D_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo2D_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, batchTex_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  glBindVertexArray(0);
+  batch_.clear();
+}
+
+namespace {
+void PushQuad(std::vector<Vertex2D>& out, float x, float y, float w, float h, Color c, float radius, float mode,
+              float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+  float hx = w * 0.5f, hy = h * 0.5f;
+  Vertex2D corner[4];
+  const float cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    Vertex2D& v = corner[i];
+    v.x = x + cx[i] * w;
+    v.y = y + cy[i] * h;
+    v.u = u0 + (u1 - u0) * cx[i];
+    v.v = v0 + (v1 - v0) * cy[i];
+    v.r = float(c.r), v.g = float(c.g), v.b = float(c.b), v.a = float(c.a);
+    v.lx = cx[i] * w - hx;
+    v.ly = cy[i] * h - hy;
+    v.hx = hx, v.hy = hy;
+    v.radius = radius;
+    v.mode = mode;
+  }
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : order) out.push_back(corner[i]);
+}
+}  // namespace
+
+void Renderer::Quad2D(float x, float y, float w, float h, Color c) {
+  if (batchTex_ != white_) Flush2D();
+  batchTex_ = white_;
+  PushQuad(batch_, x, y, w, h, c, 0, 0);
+}
+
+void Renderer::Shape2D(float x, float y, float w, float h, Color c, float radius) {
+  if (batchTex_ != white_) Flush2D();
+  batchTex_ = white_;
+  PushQuad(batch_, x, y, w, h, c, radius, 2);
+}
+
+void Renderer::Texture2D(GLuint tex, float x, float y, float w, float h, Color c) {
+  if (batchTex_ != tex) Flush2D();
+  batchTex_ = tex;
+  PushQuad(batch_, x, y, w, h, c, 0, 1);
+}
+
+void Renderer::Text2D(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c,
+                      int align) {
+  if (text.empty() || sizePx < 1) return;
+  // Render at the pixel size drawn, so glyphs stay sharp at every window size.
+  int px = static_cast<int>(std::lround(sizePx));
+  const TextTexture* t = text_.Get(text, px);
+  if (!t) return;
+  float w = float(t->w), h = float(t->h);
+  float left = x;
+  if (align == 1) left = x + (boxW - w) * 0.5f;
+  else if (align == 2) left = x + boxW - w;
+  float top = boxH > 0 ? y + (boxH - h) * 0.5f : y;
+  Texture2D(t->tex, std::round(left), std::round(top), w, h, c);
+  ++counters_.textsDrawn;
+}
+
+void Renderer::DrawUI(const Viewport& vp) {
+  Begin2D();
+  UIDrawContext ctx;
+  ctx.viewport = vp;
+  ctx.quad = [this](float x, float y, float w, float h, Color c) { Quad2D(x, y, w, h, c); };
+  ctx.shape = [this](float x, float y, float w, float h, Color c, float r) { Shape2D(x, y, w, h, c, r); };
+  ctx.text = [this](const std::string& s, float x, float y, float boxW, float boxH, float size, Color c, int align) {
+    Text2D(s, x, y, boxW, boxH, size, c, align);
+  };
+  ctx.held = held_;
+  counters_.uiElementsDrawn = DrawUITree(ctx);
+  Flush2D();
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawPanel(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  Begin2D();
+  const float size = 18, pad = 8, lineH = 24;
+  float w = 0;
+  for (const auto& l : lines) w = std::max(w, float(l.size()) * size * 0.55f);
+  w = std::min(w + 2 * pad, float(winW_) - 16);
+  Shape2D(8, 8, w, lineH * float(lines.size()) + 2 * pad, Color{0.05, 0.05, 0.1, 0.85}, 8);
+  float y = 8 + pad;
+  for (const auto& l : lines) {
+    Text2D(l, 8 + pad, y, 0, 0, size, Color{1, 1, 0.85, 1}, 0);
+    y += lineH;
+  }
+  Flush2D();
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine::sdl

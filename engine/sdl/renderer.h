@@ -1,0 +1,140 @@
+#pragma once
+// The OpenGL 3.3 core renderer of the desktop backend: draws the world
+// (static and skinned meshes lit by the view's lights through its camera,
+// transparent submeshes sorted, particles), the bloom, the UI and text in the
+// letterbox viewport, and the local panel.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/math.h"
+#include "engine/particles.h"
+#include "engine/render.h"
+#include "particle_sim.h"
+#include "text.h"
+
+namespace engine {
+class UIElement;
+}
+
+namespace engine::sdl {
+
+// One corner of a 2D quad in window pixels (y down).
+struct Vertex2D {
+  float x, y, u, v;
+  float r, g, b, a;
+  float lx, ly;  // position relative to the shape's centre, pixels
+  float hx, hy;  // half size of the shape, pixels
+  float radius;  // corner radius; < 0: no shape (plain fill or texture)
+  float mode;    // 0 fill, 1 texture (alpha from it), 2 rounded shape
+};
+
+struct RenderCounters {
+  int meshesDrawn = 0;      // submesh draw calls of the last frame
+  int particlesDrawn = 0;
+  int uiElementsDrawn = 0;
+  int textsDrawn = 0;
+  std::size_t gpuModels = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  bool Init(const std::string& fontFile, std::string* error);
+  void Shutdown();
+  void SetWindowSize(int w, int h);
+
+  // The frame: scene, bloom, UI, then the panel lines (top-left, in the
+  // window's pixels). Particles advance by the frame's game step unless the
+  // frame is an extra one drawn inside a game frame (a loading screen).
+  // Clears the view's lights and draw requests afterwards.
+  void DrawFrame(bool advance, const std::vector<std::string>& panel);
+  // Drops GPU buffers of models no live mesh uses.
+  void ReleaseUnreferenced();
+  // The back buffer as RGBA rows, top row first.
+  bool ReadPixels(std::vector<unsigned char>& rgba, int& w, int& h);
+  const RenderCounters& Counters() const { return counters_; }
+  // UI elements under fingers still down (drawn with their pressed look).
+  void SetHeld(std::unordered_set<const UIElement*> held) { held_ = std::move(held); }
+
+
+ private:
+  struct GpuSubmesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    bool skinned = false;
+    Vec3 centre{};
+  };
+  struct GpuModel {
+    std::weak_ptr<const assets::ModelData> source;
+    std::vector<GpuSubmesh> submeshes;
+  };
+  struct DrawItem {
+    const GpuSubmesh* sub;
+    Mat4 model;
+    Color color;
+    double alphaRef;
+    const std::vector<Mat4>* skin;
+    double depth;  // view-space distance, for sorting
+  };
+  struct EffectState {
+    std::unique_ptr<ParticleSim> sim;
+    const nlohmann::json* desc = nullptr;
+    bool wasPlaying = false;
+    int resets = 0;
+    std::uint64_t owner = 0;
+    std::uint64_t seen = 0;
+  };
+
+  GpuModel* ModelFor(const std::shared_ptr<const assets::ModelData>& m);
+  void FreeModel(GpuModel& g);
+  void GatherScene(const Mat4& view);
+  void DrawMeshes(const Mat4& viewProj, const std::vector<DrawItem>& items, bool blend);
+  void StepAndDrawParticles(double dt, const Mat4& view, const Mat4& viewProj);
+  void EnsureBloomTargets(int w, int h);
+  void FreeBloomTargets();
+  void ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh);
+  void DrawUI(const Viewport& vp);
+  void DrawPanel(const std::vector<std::string>& lines);
+
+  // 2D batch.
+  void Begin2D();
+  void Quad2D(float x, float y, float w, float h, Color c);
+  void Shape2D(float x, float y, float w, float h, Color c, float radius);
+  void Texture2D(GLuint tex, float x, float y, float w, float h, Color c);
+  void Text2D(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c, int align);
+  void Flush2D();
+
+  int winW_ = 960, winH_ = 640;
+  GLuint meshProg_[2] = {0, 0};  // without and with the alpha test
+  GLuint particleProg_ = 0, prog2D_ = 0, brightProg_ = 0, blurProg_ = 0, compositeProg_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0;
+  GLuint vao2D_ = 0, vbo2D_ = 0;
+  GLuint white_ = 0;
+  int maxBones_ = 64;
+  // Bloom: quarter-size targets (two for the blur, one for the copy of the picture).
+  GLuint blurFbo_[3] = {0, 0, 0}, blurTex_[3] = {0, 0, 0};
+  int bloomW_ = 0, bloomH_ = 0;
+
+  std::unordered_map<const assets::ModelData*, GpuModel> models_;
+  std::vector<DrawItem> opaque_, transparent_;
+  std::map<const ParticleEffect*, EffectState> effects_;
+  std::uint64_t frame_ = 0;
+
+  std::vector<Vertex2D> batch_;
+  GLuint batchTex_ = 0;
+  TextCache text_;
+  std::unordered_set<const UIElement*> held_;
+  RenderCounters counters_;
+};
+
+}  // namespace engine::sdl
