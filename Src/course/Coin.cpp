@@ -334,6 +334,8 @@ void CoinManager::Tick() {
     if (patternAccumTime > patternGenInterval) enableGenPattern = true;
   }
   RemoveOutScreenCoin(this);
+  // Dream time is fed by the run loop's timed spawns alone: the manager lays
+  // no blocks of its own between them.
   const auto snapshot = coinQueue;
   for (const auto& h : snapshot) pickup::TickEntry(h.get());
 }

@@ -28,6 +28,26 @@ nlohmann::json BuildHeadlessReport() {
     r["mileage"] = a.mileage;
     r["curScore"] = a.curScore;
     r["power"] = a.power;
+    // The run's figures.
+    r["run"] = {{"dieReason", a.dieReason},
+                {"xPos", a.xPos},
+                {"yPos", a.yPos},
+                {"moveSpeed", a.moveSpeed},
+                {"runningSpeed", a.runningSpeed},
+                {"speedUpLevel", a.speedUpLevel},
+                {"dreamPoint", a.dreamPoint},
+                {"readyToDie", a.readyToDie},
+                {"saveMeWindowOpen", a.enableCallForHelp},
+                {"gems", {a.curRedStar, a.curYellowStar, a.curBlueStar}},
+                {"timeModeBonus", a.timeModeBonus},
+                {"timeModeRate", a.timeModeRate},
+                {"timeModeExBonus", a.timeModeExBonus},
+                {"timeModeExRate", a.timeModeExRate}};
+    if (g_gameScene) {
+      r["run"]["countDown"] = g_gameScene->countDown;
+      r["run"]["timeModeStage"] = g_gameScene->timeModeStage;
+      r["run"]["dreamTime"] = g_gameScene->IsInDreamTime();
+    }
   }
   // The layouts on screen, back to front.
   nlohmann::json screens = nlohmann::json::array();

@@ -15,9 +15,11 @@ std::map<std::string, EventHandler, std::less<>>& Handlers() {
   return h;
 }
 
+// Never destroyed: models held by objects that outlive main still unregister
+// themselves during static destruction.
 std::vector<SkinnedModel*>& Models() {
-  static std::vector<SkinnedModel*> m;
-  return m;
+  static auto* m = new std::vector<SkinnedModel*>();
+  return *m;
 }
 
 struct Quat {

@@ -56,6 +56,10 @@ void RunOneFrame(Application& app, double realStep) {
   // With automatic collection on, destroyed objects go at every frame start.
   if (memory::AutoCollect()) World::Collect();
   time::BeginFrame(realStep);
+  // Lights and draw requests are asked for anew every frame; the backend drew
+  // last frame's after the previous RunOneFrame returned.
+  DefaultRenderView().ClearLights();
+  DefaultRenderView().ClearDrawRequests();
   if (Prepass()) Prepass()();
   app.Tick();
   // Models and effects move on game time, after the game placed them.

@@ -24,9 +24,11 @@ struct WorldData {
   std::size_t live = 0;
 };
 
+// Never destroyed: objects still alive at exit are not torn down during
+// static destruction, when the registries their components use may be gone.
 WorldData& W() {
-  static WorldData w;
-  return w;
+  static auto* w = new WorldData();
+  return *w;
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed, like the model registry: effects may unregister during static destruction.
 std::vector<ParticleEffect*>& Effects() {
-  static std::vector<ParticleEffect*> e;
-  return e;
+  static auto* e = new std::vector<ParticleEffect*>();
+  return *e;
 }
 
 // Marks an object as a fire-and-forget effect that destroys itself when done.

@@ -889,11 +889,15 @@ void Renderer::Texture2D(GLuint tex, float x, float y, float w, float h, Color c
 void Renderer::Text2D(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c,
                       int align) {
   if (text.empty() || sizePx < 1) return;
-  // Render at the pixel size drawn, so glyphs stay sharp at every window size.
+  // Rendered near the pixel size drawn, so glyphs stay sharp at every window
+  // size; large sizes go in steps of two, so a text that grows in an
+  // animation does not open a font for every pixel.
   int px = static_cast<int>(std::lround(sizePx));
+  if (px > 24) px = (px + 1) / 2 * 2;
   const TextTexture* t = text_.Get(text, px);
   if (!t) return;
-  float w = float(t->w), h = float(t->h);
+  const float k = sizePx / float(std::max(1, px));
+  float w = float(t->w) * k, h = float(t->h) * k;
   float left = x;
   if (align == 1) left = x + (boxW - w) * 0.5f;
   else if (align == 2) left = x + boxW - w;

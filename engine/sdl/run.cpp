@@ -479,6 +479,9 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
     Deliver(*s, s->foreground.Terminate());
     app->Destroy();
     s->statsFile.Poll();
+    // Whatever the game left is destroyed now, in order, and not by the
+    // static destructors at exit (which run in no useful order).
+    World::Reset();
   }
   double cpu = ProcessCpuSeconds() - startCpu;
   double seconds = Now() - startWall;

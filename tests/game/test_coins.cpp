@@ -511,3 +511,61 @@ TEST(CoinTables, ClassicPatternWeightIsTheFirstEntryOfTheRowInForce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shortcuts the managers take every frame give the engine's own values.
+class PickupShortcutTest : public hvtest::PickupTest {};
+
+TEST_F(PickupShortcutTest, WorldPositionMatchesTheTransformChain) {
+  // A manager off the origin, a block in it, a spinning coin in the block
+  // and the coin's collider; at the end a turned manager.
+  coins()->SetLocalTranslation({0.1, -0.3, 0.7});
+  scene_.EnableDreamTime(true);
+  for (int round = 0; round < 50; ++round) {
+    coins()->Destroy();
+    Script({50, 50, 7, 2});
+    coins()->AddCoin();
+    auto* set = dynamic_cast<CoinSet*>(coins()->coinQueue.at(0).get());
+    ASSERT_NE(set, nullptr);
+    set->SetLocalTranslation({10.37 + round * 1.113, 2.9 - round * 0.071, 0});
+    for (const auto& h : set->coinQueue) {
+      Coin* c = h.get();
+      c->SetLocalRotation({round * 7.3, 0, 0});
+      for (engine::GameObject* o : {static_cast<engine::GameObject*>(c), static_cast<engine::GameObject*>(c->collider.get()),
+                                    static_cast<engine::GameObject*>(set)}) {
+        const engine::Vec3 fast = pickup::WorldPos(o), slow = o->GetWorldTranslation();
+        ASSERT_EQ(fast.x, slow.x) << round;
+        ASSERT_EQ(fast.y, slow.y) << round;
+        ASSERT_EQ(fast.z, slow.z) << round;
+      }
+    }
+  }
+  // A turned parent: the child's offset is turned with it.
+  coins()->SetLocalRotation({30, 0, 0});
+  Coin* c = dynamic_cast<CoinSet*>(coins()->coinQueue.at(0).get())->coinQueue.at(0).get();
+  const engine::Vec3 fast = pickup::WorldPos(c), slow = c->GetWorldTranslation();
+  EXPECT_EQ(fast.x, slow.x);
+  EXPECT_EQ(fast.z, slow.z);
+}
+
+TEST_F(PickupShortcutTest, SharedScreenTestAgreesWithTheCamera) {
+  for (double yaw : {0.0, 12.5, -20.0}) {
+    PlaceCamera(3.7 * yaw);
+    camera()->SetCameraRotation({yaw, 0, 0});
+    const double edge = WorldXAtScreen(0);
+    for (int i = -200; i <= 200; ++i) {
+      const double x = edge + i * 1e-13 + (i % 7) * 0.37;
+      const bool direct = camera()->ProjectToScreen({x, 0, 0}).x < 0;
+      bool shared = false;
+      {
+        pickup::ScreenTestScope scope;
+        shared = pickup::LeftOfScreen(x);
+      }
+      ASSERT_EQ(shared, direct) << yaw << " " << x;
+      ASSERT_EQ(pickup::LeftOfScreen(x), direct);
+    }
+  }
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "course/Background.h"
 #include "course/Platform.h"
 #include "loop/GameScene.h"
+#include "loop/GameSceneState.h"
+#include "loop/GameSceneState.h"
 #include "loop/MainCamera.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
@@ -34,7 +36,7 @@ class CourseRun : public hvtest::GameTest {
 
 }  // namespace
 
-TEST_F(CourseRun, TheHeroineRunsAContiguousCourseThatGrowsAndRecycles) {
+TEST_F(CourseRun, TheHeroineRunsTheCourseWhileItGrowsAndRecycles) {
   ASSERT_TRUE(g_gameScene->States().SendCommand("GameStart"));
   MainCamera* cam = g_gameScene->camera.get();
   PlatformManager* course = g_gameScene->platformManager.get();
@@ -45,14 +47,16 @@ TEST_F(CourseRun, TheHeroineRunsAContiguousCourseThatGrowsAndRecycles) {
   EXPECT_FALSE(course->startGenerating);
 
   std::size_t maxQueue = 0;
-  double lastX = heroine->xPos;
   const double startX = heroine->xPos;
+  auto* run = dynamic_cast<GameScene_IngameState*>(g_gameScene->States().CurrentState());
+  ASSERT_NE(run, nullptr);
   for (int frame = 0; frame < 32 * 60; ++frame) {  // a minute
+    // Gaps held off by keeping the run in its first seconds: nobody jumps for her.
+    run->accumTime = 0;
     Frames(1, kDt);
     if (BackgroundManager* bg = g_gameScene->bgManager.get()) bg->Tick();
     maxQueue = std::max(maxQueue, course->platformQueue.size());
     if (frame > 32 * 5) {
-      // Running on the course: never over a hole while it is unbroken.
       ASSERT_TRUE(course->getItemByXPos(heroine->xPos)) << frame;
       ASSERT_EQ(heroine->CurrentStateName(), "Actor_RunningState") << frame;
       // The view leads her and keeps her in the picture.
@@ -63,11 +67,30 @@ TEST_F(CourseRun, TheHeroineRunsAContiguousCourseThatGrowsAndRecycles) {
       ASSERT_GT(s.x, 0);
       ASSERT_LT(s.x, g_RenderScreenWidth);
     }
-    lastX = heroine->xPos;
   }
-  EXPECT_GT(lastX - startX, 200);  // she got somewhere: 5 units a second or more
+  EXPECT_GT(heroine->xPos - startX, 200);  // she got somewhere: 5 units a second or more
   // The opening course is long gone: the course holds only what is near the view.
   EXPECT_LE(maxQueue, 40u);
   Platform* first = course->platformQueue.front().get();
   EXPECT_GT(first->GetWorldTranslation().x, startX + 100);
+}
+
+TEST_F(CourseRun, GapsComeOnlyAfterTheFirstThreeSeconds) {
+  ASSERT_TRUE(g_gameScene->States().SendCommand("GameStart"));
+  PlatformManager* course = g_gameScene->platformManager.get();
+  ASSERT_TRUE(course);
+  engine::Handle<Platform> seen = course->platformQueue.back();
+  int firstGapFrame = -1;
+  for (int frame = 1; frame <= 32 * 30 && firstGapFrame < 0; ++frame) {
+    Frames(1, kDt);
+    const auto& q = course->platformQueue;
+    if (q.size() < 2 || q.back() == seen) continue;
+    seen = q.back();
+    const Platform* l = q[q.size() - 2].get();
+    const Platform* n = q.back().get();
+    const bool gap = n->GetWorldTranslation().x > l->GetWorldTranslation().x + l->length || n->yPos != l->yPos;
+    if (gap) firstGapFrame = frame;
+  }
+  ASSERT_GT(firstGapFrame, 0) << "no gap in 30 s";
+  EXPECT_GT(firstGapFrame, 3 * 32);
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "loop/InitScript.h"
+#include "course/Object.h"
+#include "ui/UIManager.h"
 
 namespace hvtest {
 
@@ -28,6 +30,8 @@ TempDir::~TempDir() {
 void GameTest::SetUp() {
   engine::ResetAll();
   ResetConfig();
+  ResetObject();
+  ResetUIManager();
   gcThreshold = 1224;
 }
 
@@ -52,6 +56,7 @@ void GameTest::Stop() {
   if (!started_) return;
   started_ = false;
   app_.Destroy();
+  ResetUIManager();
 }
 
 }  // namespace hvtest
