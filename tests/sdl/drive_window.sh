@@ -22,7 +22,10 @@ if [ -z "$wid" ]; then
   echo "$?" >"$out/rc"
   exit 1
 fi
-xdotool mousemove --window "$wid" 480 320 click 1
+# Give the game its first frames: until its event loop runs, a click can be
+# lost between the map and SDL's first poll.
+sleep 1
+xdotool mousemove --sync --window "$wid" 480 320 click 1
 xdotool mousemove --window "$wid" 200 200 mousedown 1 mousemove --window "$wid" 260 240 mouseup 1
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key f
