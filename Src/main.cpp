@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <engine/engine.h>
 #include <engine/headless.h>
 
+#include "loop/AutoPlaySession.h"
 #include "loop/HeadlessReport.h"
 #include "loop/InitScript.h"
 
@@ -28,6 +30,7 @@ void Usage() {
       "                     [--screenshot FILE [--screenshot-frame N]]\n"
       "                     [--store-answer ok|fail] [--share-answer ok|fail]\n"
       "                     [--redeem-code N] [--rating-answer N]\n"
+      "                     [--screenshot-at WHEN:FILE]... [--autoplay SECONDS]\n"
       "  --headless   run without a window and print a JSON report of the final state\n"
       "  --frames N   frames to run headless (default 600)\n"
       "  --dt S       fixed real step of a headless frame (default 1/60)\n"
@@ -35,6 +38,10 @@ void Usage() {
       "  --save-dir   folder of the saved records (default: the user's data folder)\n"
       "  --record F   start from this record (JSON, fields by name, over the defaults)\n"
       "  --script F   input script for a headless run (docs/headless.md)\n"
+      "  --autoplay S play by itself: tap through the logos, start a classic run (F) and\n"
+      "               hop the course; quit after S seconds of the run (0: play on). With\n"
+      "               --stats the report covers the run only; at exit an \"autoplay\" line\n"
+      "               (headless: field) tells how the run went\n"
       "In a window (the default when a display is there):\n"
       "  --width, --height  window size at start (default 960 x 640; resizable)\n"
       "  --frames N   quit after N frames (default: run until the window closes)\n"
@@ -43,6 +50,10 @@ void Usage() {
       "  --stats      print frame times and CPU use at exit (JSON)\n"
       "  --screenshot F       save the window as PNG at the frame given, or at exit\n"
       "  --screenshot-frame N the frame of the screenshot\n"
+      "  --screenshot-at WHEN:FILE  also save FILE at frame WHEN, or at PHASE+N: the N-th frame\n"
+      "               after the game first shows PHASE (logo, title, lobby, run); repeatable.\n"
+      "               WHEN-PART draws that frame again without PART (heroine, platforms,\n"
+      "               title, display:NAME)\n"
       "  --store-answer ok|fail, --share-answer ok|fail, --redeem-code N, --rating-answer N\n"
       "               answer those requests at once instead of asking in the window's panel");
 }
@@ -76,6 +87,39 @@ bool WriteStartRecord(const std::string& path) {
   return true;
 }
 
+// The headless run with the autoplayer's input before each frame, after the
+// script's events of that frame.
+nlohmann::json RunHeadlessAutoplay(Wex& app, engine::headless::Options opt, double seconds, std::string* error) {
+  nlohmann::json script = opt.script;
+  if (!opt.scriptPath.empty()) {
+    std::ifstream in(opt.scriptPath);
+    if (in) script = nlohmann::json::parse(in, nullptr, false);
+    if (!in || script.is_discarded()) {
+      *error = "cannot read the script " + opt.scriptPath + " as JSON";
+      return nullptr;
+    }
+  }
+  std::vector<engine::headless::ScriptEvent> events;
+  if (!script.is_null() && !engine::headless::ParseScript(script, events, error)) return nullptr;
+  opt.script = script;
+  engine::headless::Prepare(opt);
+  AutoPlaySession bot(seconds);
+  app.Create();
+  int ran = 0;
+  for (int f = 0; f < opt.frames && !engine::services::QuitRequested(); ++f) {
+    engine::headless::ApplyEvents(app, events, f);
+    bot.BeforeFrame();
+    engine::RunOneFrame(app, opt.dt);
+    ++ran;
+  }
+  nlohmann::json out = BuildHeadlessReport();
+  if (!out.is_object()) out = nlohmann::json::object();
+  out["frames"] = ran;
+  out["autoplay"] = bot.Report();
+  app.Destroy();
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +128,8 @@ int main(int argc, char** argv) {
   opt.frames = 600;
   std::string recordPath;
   bool framesGiven = false;
+  double autoplaySeconds = -1;  // < 0: no autoplay
+  CaptureSchedule captures;
 #ifdef HV_HAVE_SDL
   engine::sdl::Options so;
 #endif
@@ -113,6 +159,24 @@ int main(int argc, char** argv) {
     else if (a == "--save-dir") nextText(opt.saveDir);
     else if (a == "--record") nextText(recordPath);
     else if (a == "--script") nextText(opt.scriptPath);
+    else if (a == "--autoplay") {
+      next(n);
+      if (!(n >= 0 && n <= 1e6)) {
+        std::fprintf(stderr, "--autoplay takes the seconds of the run (0: play on)\n");
+        return 2;
+      }
+      autoplaySeconds = n;
+    }
+    else if (a == "--screenshot-at") {
+      std::string v, why;
+      nextText(v);
+      CaptureAt c;
+      if (!ParseCaptureAt(v, c, &why)) {
+        std::fprintf(stderr, "--screenshot-at: %s\n", why.c_str());
+        return 2;
+      }
+      captures.Add(std::move(c));
+    }
     else if (a == "--help" || a == "-h") { Usage(); return 0; }
 #ifdef HV_HAVE_SDL
     else if (a == "--fps") { next(n); so.fps = std::max(0, static_cast<int>(n)); }
@@ -158,7 +222,30 @@ int main(int argc, char** argv) {
     so.width = static_cast<int>(opt.width);
     so.height = static_cast<int>(opt.height);
     so.frames = framesGiven ? opt.frames : 0;
+    std::unique_ptr<AutoPlaySession> bot;
+    if (autoplaySeconds >= 0) bot = std::make_unique<AutoPlaySession>(autoplaySeconds);
+    if (bot) so.beforeFrame = [&bot] { bot->BeforeFrame(); };
+    if (bot || !captures.Empty()) {
+      bool statsRestarted = false;
+      std::uint64_t frame = 0;
+      so.afterFrame = [&] {
+        engine::sdl::Options::AfterFrame after;
+        for (CaptureAt& c : captures.Due(++frame)) {
+          engine::sdl::Options::Capture shot;
+          shot.path = c.path;
+          if (!c.without.empty()) shot.change = [part = c.without] { return HideForCapture(part); };
+          after.captures.push_back(std::move(shot));
+        }
+        // The report covers the autoplayed run, from its first frame after loading.
+        if (bot && bot->InRun() && !statsRestarted) after.restartStats = statsRestarted = true;
+        return after;
+      };
+    }
     int rc = engine::sdl::RunGame([] { return std::make_unique<Wex>(); }, so, WriteStartRecord);
+    if (bot && rc != engine::sdl::kNoDisplay) {
+      std::printf("%s\n", nlohmann::json{{"autoplay", bot->Report()}}.dump().c_str());
+      std::fflush(stdout);
+    }
     if (rc != engine::sdl::kNoDisplay) return rc;
     std::fprintf(stderr, "no display: running headless instead\n");
   }
@@ -174,7 +261,14 @@ int main(int argc, char** argv) {
     if (!WriteStartRecord(recordPath)) return 1;
   }
   std::string error;
-  nlohmann::json report = engine::headless::Run(app, opt, BuildHeadlessReport, &error);
+  nlohmann::json report;
+  if (autoplaySeconds >= 0) {
+    // Without --frames the run's own time ends it (the logos and the lobby come first).
+    if (!framesGiven) opt.frames = static_cast<int>(std::min(2e9, (autoplaySeconds + 120) / std::max(opt.dt, 1e-3)));
+    report = RunHeadlessAutoplay(app, opt, autoplaySeconds, &error);
+  } else {
+    report = engine::headless::Run(app, opt, BuildHeadlessReport, &error);
+  }
   if (report.is_null()) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

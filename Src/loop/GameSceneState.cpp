@@ -370,10 +370,10 @@ void GameScene_IngameState::UpdateGameMode() {
   GameScene* scene = Scene();
   if (TutorialOn()) {
     if (spawnAccumTime > 0.5) {
-      TeachingModeStandIn::Tick();
+      if (TeachingMode* t = GetTeachingMode()) t->Tick();
       spawnAccumTime = 0;
     }
-    TeachingModeStandIn::CheckDistance();
+    if (TeachingMode* t = GetTeachingMode()) t->CheckDistance();
     return;
   }
   switch (scene->gameMode) {
@@ -501,7 +501,7 @@ bool GameScene_IngameState::DoAttack() {
   if (!a) return false;
   const bool tutorial = TutorialOn();
   // 1.
-  if (tutorial && !TeachingModeStandIn::enableAttack) return false;
+  if (tutorial && !(GetTeachingMode() && GetTeachingMode()->enableAttack)) return false;
   if (!scene->enableAttack) return false;
   if (InDieState(*a)) return false;
   // A state that takes no rush (the swan flight, a fall without power, the
@@ -535,23 +535,24 @@ void GameScene_IngameState::ProcessInput() {
     return;
   }
   // 2.
+  TeachingMode* tm = GetTeachingMode();
   if (scene->IsGamePause()) {
-    if (TeachingModeStandIn::bWaittingForTouch) {
+    if (tm && tm->bWaittingForTouch) {
       tutorialWaitTimer += g_ActualDeltaTime;
       if (tutorialWaitTimer >= 2 && (KeyDown(engine::Key::D) || AnyTouchPressOrMove())) {
         scene->Resume();
         tutorialWaitTimer = 0;
-        TeachingModeStandIn::DeferredTouchInput();
+        tm->DeferredTouchInput();
       }
-    } else if (TeachingModeStandIn::bWaittingForRush) {
+    } else if (tm && tm->bWaittingForRush) {
       bool rush = KeyDown(engine::Key::J);
       for (const auto& t : engine::input::Touches())
         if ((t.phase == engine::TouchPhase::Pressed || t.phase == engine::TouchPhase::Moved) && !t.takenByUI &&
             IsOnAttackSide(t.x))
           rush = true;
       if (rush) {
-        TeachingModeStandIn::DetachAttackPause();
-        TeachingModeStandIn::enableAttack = true;
+        tm->DetachAttackPause();
+        tm->enableAttack = true;
         DoAttack();
       }
     }
@@ -559,7 +560,7 @@ void GameScene_IngameState::ProcessInput() {
   }
   // 3.
   if (a->readyToDie) return;
-  const bool tutorialTouch = tutorial && TeachingModeStandIn::bWaittingForTouch;
+  const bool tutorialTouch = tutorial && tm && tm->bWaittingForTouch;
   // 4. Touches that a UI target took (the pause button) are not the game's.
   bool anyPress = false, attackSide = false, jumpSide = false;
   for (const auto& t : engine::input::Touches()) {
@@ -568,8 +569,8 @@ void GameScene_IngameState::ProcessInput() {
     (IsOnAttackSide(t.x) ? attackSide : jumpSide) = true;
   }
   if (anyPress) {
-    if (tutorialTouch && TeachingModeStandIn::StageValid()) {
-      TeachingModeStandIn::DeferredTouchInput();
+    if (tutorialTouch && tm->StageValid()) {
+      tm->DeferredTouchInput();
     } else if (attackSide) {
       if (!DoAttack() && jumpSide) a->SendCommand("Jump");
     } else {
@@ -585,8 +586,8 @@ void GameScene_IngameState::ProcessInput() {
   }
   // 6. Desktop keys.
   if (KeyDown(engine::Key::D)) {
-    if (tutorialTouch && TeachingModeStandIn::StageValid()) {
-      TeachingModeStandIn::DeferredTouchInput();
+    if (tutorialTouch && tm->StageValid()) {
+      tm->DeferredTouchInput();
     } else if (scene->jumpKeyReleased) {
       scene->jumpKeyReleased = false;
       a->SendCommand("Jump");
@@ -597,7 +598,7 @@ void GameScene_IngameState::ProcessInput() {
     a->SendCommand("StopFly");
   }
   if (KeyDown(engine::Key::J)) {
-    if (tutorialTouch && TeachingModeStandIn::StageValid()) TeachingModeStandIn::DeferredTouchInput();
+    if (tutorialTouch && tm->StageValid()) tm->DeferredTouchInput();
     else DoAttack();
   }
   if (KeyDown(engine::Key::R)) {

@@ -1,8 +1,10 @@
 #include "loop/HeadlessReport.h"
 
 #include "loop/GameScene.h"
+#include "loop/TeachingMode.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
+#include "ui/UIReport.h"
 
 nlohmann::json BuildHeadlessReport() {
   nlohmann::json r = nlohmann::json::object();
@@ -20,6 +22,7 @@ nlohmann::json BuildHeadlessReport() {
                   {"restorePower", g_playinfo->restorePower},
                   {"shield", g_playinfo->shield}};
     r["teachingMode"] = g_playinfo->teachingMode;
+    r["teachingAwardPaid"] = g_playinfo->teachingAwardPaid;
     r["playCount"] = g_playinfo->playCount;
   }
   if (g_gameScene && g_gameScene->actor) {
@@ -49,12 +52,17 @@ nlohmann::json BuildHeadlessReport() {
       r["run"]["dreamTime"] = g_gameScene->IsInDreamTime();
     }
   }
+  // How far the tutorial went.
+  if (const TeachingMode* t = GetTeachingMode())
+    r["tutorial"] = {{"stage", t->teachingStage}, {"awardPaid", t->bIsFinished}, {"enableAttack", t->enableAttack}};
   // The layouts on screen, back to front.
   nlohmann::json screens = nlohmann::json::array();
   engine::ui::Walk([&](const std::string& path, const engine::ui::DrawItem& item) {
     if (item.depth == 0 && item.visible) screens.push_back({{"layout", path}, {"modal", item.modalLayout}});
   });
   r["screens"] = screens;
+  // The run display: distance, coins and button states.
+  r["runDisplay"] = InGameDisplayReport();
   r["saveFolder"] = engine::storage::PrivateFolder();
   return r;
 }

@@ -48,28 +48,6 @@ namespace DailyChallengeStandIn {
 void ResetDailyChallange() { Note("ResetDailyChallange"); }
 }  // namespace DailyChallengeStandIn
 
-namespace TeachingModeStandIn {
-void Init() { Note("TeachingMode.Init"); }
-void MarkFinished() { Note("TeachingMode.MarkFinished"); }
-void Exit() { Note("TeachingMode.Exit"); }
-void NotifyFlyState() {}
-void Tick() { Note("TeachingMode.Tick"); }
-void CheckDistance() {}
-bool StageValid() { return false; }
-void DeferredTouchInput() { Note("TeachingMode.DeferredTouchInput"); }
-void DetachAttackPause() {
-  Note("TeachingMode.DetachAttackPause");
-  bWaittingForRush = false;
-  if (g_gameScene) g_gameScene->Resume();
-}
-void OnCollideCoin() { Note("TeachingMode.OnCollideCoin"); }
-void OnCollideObstacle() { Note("TeachingMode.OnCollideObstacle"); }
-void ResetTeaching() { Note("TeachingMode.ResetTeaching"); }
-bool bWaittingForTouch = false;
-bool bWaittingForRush = false;
-bool enableAttack = true;
-}  // namespace TeachingModeStandIn
-
 namespace DailyTaskUIStandIn {
 bool enableDailyTaskUITick = true;
 void ShowObjectiveUI(bool withoutActions) {
@@ -112,8 +90,3 @@ void OnSaveMeRelease(bool freeButton) {
 }
 }  // namespace SaveMeStandIn
 
-namespace CourseStandIn {
-void RemoveAllObstacle() { Note("RemoveAllObstacle"); }
-void RemoveAllStars() { Note("RemoveAllStars"); }
-void RemoveAllItems() { Note("RemoveAllItems"); }
-}  // namespace CourseStandIn

@@ -34,23 +34,12 @@ namespace DailyChallengeStandIn {
 void ResetDailyChallange();
 }
 
-// The tutorial object's operations and the flags the run frame reads.
+// The tutorial object's operations (forwards to the scene's tutorial object).
 namespace TeachingModeStandIn {
 void Init();
 void MarkFinished();
 void Exit();
 void NotifyFlyState();
-void Tick();
-void CheckDistance();
-bool StageValid();
-void DeferredTouchInput();
-void DetachAttackPause();
-void OnCollideCoin();
-void OnCollideObstacle();
-void ResetTeaching();
-extern bool bWaittingForTouch;
-extern bool bWaittingForRush;
-extern bool enableAttack;
 }  // namespace TeachingModeStandIn
 
 // The daily-task panel's run-end operations.
@@ -71,9 +60,3 @@ namespace SaveMeStandIn {
 void OnSaveMeRelease(bool freeButton);
 }  // namespace SaveMeStandIn
 
-// The course's pickups and obstacles.
-namespace CourseStandIn {
-void RemoveAllObstacle();
-void RemoveAllStars();
-void RemoveAllItems();
-}  // namespace CourseStandIn

@@ -205,6 +205,7 @@ void VisitFields(Self& d, V&& v) {
   v("FirstTime", d.FirstTime);
   v("forceShowStoryBoard", d.forceShowStoryBoard);
   v("teachingMode", d.teachingMode);
+  v("teachingAwardPaid", d.teachingAwardPaid);
   v("bFirstPlayTimeMode", d.bFirstPlayTimeMode);
   v("bFirstPlayTimeModeEx", d.bFirstPlayTimeModeEx);
   v("bFirstTimeTakePhoto", d.bFirstTimeTakePhoto);

@@ -67,6 +67,8 @@ struct PlayerInfoFields {
   bool FirstTime = true;
   bool forceShowStoryBoard = true;
   bool teachingMode = true;
+  // The tutorial's award has been paid; saved with the coins it paid.
+  bool teachingAwardPaid = false;
   bool bFirstPlayTimeMode = true;
   bool bFirstPlayTimeModeEx = true;
   bool bFirstTimeTakePhoto = true;

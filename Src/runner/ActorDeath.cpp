@@ -12,6 +12,7 @@
 #include "loop/GameScene.h"
 #include "loop/MainCamera.h"
 #include "loop/SceneStandIns.h"
+#include "loop/TeachingMode.h"
 #include "progress/Achievement.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
@@ -265,7 +266,7 @@ void Actor_DieState::Tick() {
   if (reason == DR_TMFLY || reason == DR_TMOBS) {
     if (!teachingResetAsked) {
       teachingResetAsked = true;
-      TeachingModeStandIn::ResetTeaching();
+      if (TeachingMode* t = GetTeachingMode()) t->ResetTeaching();
     }
     return;
   }
@@ -292,8 +293,11 @@ void Actor_DieState::Exit() {
 
 void ActorAttackRelive() {
   Actor* a = Runner();
-  // Only a heroine dead on an obstacle can be rescued by the dash.
+  // Only a heroine dead on an obstacle can be rescued by the dash (not one
+  // whose time ran out, nor one who left the run).
   if (!a || !a->IsInState(kActorDieState)) return;
+  auto* dying = dynamic_cast<Actor_DieState*>(a->States().CurrentState());
+  if (!dying || dying->reason != DR_OBSTACLE) return;
   // 1.
   a->readyToDie = false;
   // 2.

@@ -20,6 +20,7 @@
 #include "loop/GameSceneState.h"
 #include "loop/MainCamera.h"
 #include "loop/SceneStandIns.h"
+#include "loop/TeachingMode.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
@@ -168,7 +169,7 @@ bool Actor::OnCollideCoin(Collider* c) {
       AchievementProc(3, g_playinfo->totalGoldCoinNum);
     }
   } else {
-    TeachingModeStandIn::OnCollideCoin();
+    if (TeachingMode* t = GetTeachingMode()) t->OnCollideCoin();
   }
   // 5.
   mileageWithoutCoin = 0;
@@ -458,7 +459,8 @@ bool Actor::OnCollideObstacle(Collider* c) {
     }
     UpdateObstacleObjectiveData(*this, s.type);
     FirstTimeRule(*this, 20, &PlayerInfoFields::attackYet);
-    if (tutorial) TeachingModeStandIn::OnCollideObstacle();
+    if (tutorial)
+      if (TeachingMode* t = GetTeachingMode()) t->OnCollideObstacle();
     return false;
   }
   // 2.

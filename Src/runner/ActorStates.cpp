@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "course/Background.h"
+#include "course/Item.h"
+#include "course/Obstacle.h"
+#include "course/Star.h"
 #include "course/Object.h"
 #include "loop/CollisionComponent.h"
 #include "loop/Common.h"
@@ -751,9 +754,11 @@ void Actor_DreamJumpState::Enter(const std::any&) {
   a.curYSpeed = 1.5 * a.initYSpeed;
   PlaySoundEffect(Config.VelraJump2);
   GetRunnerCourse().ResetPlatforms();
-  CourseStandIn::RemoveAllObstacle();
-  CourseStandIn::RemoveAllStars();
-  CourseStandIn::RemoveAllItems();
+  if (g_gameScene) {
+    if (ObstacleManager* m = g_gameScene->obstacleManager.get()) m->RemoveAllObstacle();
+    if (StarManager* m = g_gameScene->starManager.get()) m->RemoveAllStars();
+    if (ItemManager* m = g_gameScene->itemManager.get()) m->RemoveAllItems();
+  }
   if (g_gameScene && g_gameScene->bgManager) g_gameScene->bgManager->SetColor(DreamTimeBackgroundColor(a.starColor));
 }
 

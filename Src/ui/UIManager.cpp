@@ -57,6 +57,7 @@ void ResetUIManager() {
   g_clothItems.clear();
   g_uiFolder = "Resources/ui_cn/";
   g_storyFolder = "Resources/StoryBoard_cn/";
+  ResetInGameDisplayGlobals();
   ResetUIScreenState();
 }
 

@@ -131,6 +131,8 @@ class UIManagerRecord {
   void LoadAchievementUI();
   void TickSnapshotImage();
   void TickSnapshotShine();
+  void TickSettlementUI();
+  void TickDailyChallege();
 
   // ---- Front-end layouts
   UIRef MainUI, StaticMainUI, LoadingUI, resurrectConfirmUI, NotificationUI, MainAchievementUI, OptionUI, CreatorsUI,
@@ -212,8 +214,27 @@ extern int Stage;
 extern bool g_InGamePurchase;
 extern std::vector<UIRef> g_clothItems;
 
+// ---- Globals of the in-run meters and banners
+// Power bar blink: on, its mode (true: low-power warning, false: speed-up),
+// its clock (1: idle) and the alpha it gives.
+extern bool IsEnergyEffectEnable;
+extern bool EnergyWarning;
+extern double EnergyAlphaTickTime;
+extern double EnergyAlpha;
+// The time-up banner has shown in this run; the banner's layout.
+extern bool HasShowTimeOut;
+extern UIRef TimeOutUI;
+// Banner motion: state (0 in, 1 hold, 2 out), the step clock, the time in
+// the state, and whether the arrival sound is still to play.
+extern int achieveBannersFlyState;
+extern double achieveBannersFlyTime;
+extern double achieveBannersFlyState1Time;
+extern bool bFirstPlayEffect;
+
 // Puts the record and the module globals back to their start (tests).
 void ResetUIManager();
+// The parts of that reset that belong to the in-run display's modules.
+void ResetInGameDisplayGlobals();
 
 // ---- Layout loading by language folder
 UIRef LoadUIResource(std::string_view fileName);
@@ -239,6 +260,10 @@ void PrintTextBorder(engine::Vec2 p, std::string_view text, double size, engine:
 void GameTitleUIOnRelease(const std::string& element, bool flag);
 bool IsSP();
 void ShowInGameActionUI(bool show);
+
+// ---- Handlers of the menu screens that the boot screens and the run
+// display bind (built with the screens)
+void TestUIOnRelease(const std::string& element, bool flag);
 
 // ---- Store results from the platform: queued for the next frame's tick.
 void CBPurchaseProductState(const std::string& productId, bool success);

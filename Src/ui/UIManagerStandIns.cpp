@@ -1,10 +1,14 @@
 // Least stand-ins for the screen manager's operations whose screens are not
-// built yet: the boot screens, the in-run display, the HUD meters, banners
-// and tips, and the menu screens that the run and the scene call. Each keeps
-// its name and signature; the work that builds it replaces the body (and
-// strikes it from docs/stand-ins.md).
+// built yet: the menu screens that the run and the scene call, the result
+// screen's and the daily challenge's per-frame work, the panels of other
+// modules, and the shared release handler of the menus and the run display.
+// Each keeps its name and signature; the work that builds it replaces the
+// body (and strikes it from docs/stand-ins.md).
 #include "loop/GameScene.h"
+#include "loop/GameSceneState.h"
+#include "loop/SceneStandIns.h"
 #include "runner/Actor.h"
+#include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
 
@@ -16,99 +20,20 @@ void Note(std::string entry);
 
 namespace {
 std::string WithFlag(const char* name, bool flag) { return std::string(name) + (flag ? "(true)" : "(false)"); }
+
+const bool kStandInHandlersRegistered = [] {
+  engine::ui::RegisterHandler("TestUIOnRelease", TestUIOnRelease);
+  return true;
+}();
 }  // namespace
-
-// ---- Boot screens
-void UIManagerRecord::ShowLogo() { standin::Note("ShowLogo"); }
-// The logos' own length, without pictures: over after 15 s of (capped) game time.
-bool UIManagerRecord::TickLogo() {
-  LogoShowTickTime += g_deltaTime;
-  return LogoShowTickTime >= 15;
-}
-void UIManagerRecord::IgnoreCurLogoStage() { standin::Note("IgnoreCurLogoStage"); }
-void UIManagerRecord::ShowStoryPage(engine::UIState, double, double, double) {}
-void UIManagerRecord::EndLogo() {}
-void UIManagerRecord::ShowGameTitleUI(bool show) { standin::Note(WithFlag("ShowGameTitleUI", show)); }
-void UIManagerRecord::ShowStoryBoard() {}
-void UIManagerRecord::ShowNextStoryBoard() { standin::Note("ShowNextStoryBoard"); }
-void UIManagerRecord::ShowNextStoryPage(engine::UIState) {}
-void GameTitleUIOnRelease(const std::string&, bool) {}
-bool IsSP() { return Config.AgentPathIndex == 266 || Config.AgentPathIndex == 32 || Config.AgentPathIndex == 56; }
-
-// ---- In-run display
-void UIManagerRecord::LoadInGameUI() {
-  if (!InGameUI) InGameUI = LoadUIResource("ui_ingame.vui");
-}
-void UIManagerRecord::InitSavemeButtons() {}
-void UIManagerRecord::ShowInGameUI(bool show) {
-  standin::Note(WithFlag("ShowInGameUI", show));
-  InGameUI.Show(show);
-}
-void UIManagerRecord::ChangeInGameJumpRush() {}
-void UIManagerRecord::CreateHLUIEffect(int) {}
-void UIManagerRecord::ResetInGameUI() { ResetUIEFfects(); }
-void UIManagerRecord::ResetGemUI(engine::UIState) {}
-void UIManagerRecord::TickInGameUI() { UpdateCoinItems(InGameUI); }
-void UIManagerRecord::PlayCDUIEffect(int) {}
-void UIManagerRecord::PlayRushCDUIEffect(bool) {}
-void UIManagerRecord::PlayDreamTimeHLUIEffect() {}
-void UIManagerRecord::PlayBreakRecordeHLUIEffect() {}
-void UIManagerRecord::PlayBloodEdgeHLUIEffect(bool) {}
-void UIManagerRecord::PlayGetCoinHLUIEffect(int) {}
-void UIManagerRecord::InitStartItemIcon(const std::array<bool, 6>&) {}
-void UIManagerRecord::HideSaveMeButtons() { standin::Note("HideSaveMeButtons"); }
-void UIManagerRecord::SetSaveMeVisible(bool) {}
-void UIManagerRecord::SetSaveMe10CoinVisible(bool) {}
-void UIManagerRecord::SetSaveMeFreeVisible(bool) {}
-void UIManagerRecord::SetSaveMeNoVisible(bool) {}
-bool UIManagerRecord::IsSaveMeFreeVisible() const { return false; }
-void ShowInGameActionUI(bool) {}
-
-// ---- HUD meters and mode displays
-void UIManagerRecord::BeginPowerSlotUIEffect(bool) {}
-void UIManagerRecord::EndPowerSlotUIEffect(bool) {}
-void UIManagerRecord::TickPowerSlot() {}
-void UIManagerRecord::TickTimeModeEx() {}
-void UIManagerRecord::BeginShineSpeedLabel(bool) {}
-void UIManagerRecord::EnableTimeMode(bool) {}
-void UIManagerRecord::EnableTimeModeEx(bool) {}
-void UIManagerRecord::InitTimeModeUI() {}
-void UIManagerRecord::InitTimeModeExUI() {}
-void UIManagerRecord::SetTimeModeUI(int) {}
-void UIManagerRecord::PlayAddTimeUIEffect() {}
-// The time-up: she stops and the game pauses; 1.5 real seconds later the
-// finish resumes it and ends the run by the time-up death.
-void UIManagerRecord::OnTimeOut() {
-  standin::Note("OnTimeOut");
-  if (!g_gameScene) return;
-  if (Actor* a = g_gameScene->actor.get()) a->moveSpeed = 0;
-  g_gameScene->Pause();
-}
-void UIManagerRecord::FinishTimeMode() {
-  standin::Note("FinishTimeMode");
-  if (!g_gameScene) return;
-  g_gameScene->Resume();
-  if (Actor* a = g_gameScene->actor.get()) a->TimeoutDead();
-}
-
-// ---- HUD banners and tips
-void UIManagerRecord::AddBanner(UIRef) {}
-void UIManagerRecord::AddAchievementBanner(std::string_view) {}
-void UIManagerRecord::ShowSpeedUp() {}
-void UIManagerRecord::TickAchieveBanners() {}
-void UIManagerRecord::ResetTips() {}
-void UIManagerRecord::ShowTutorialTips(int, bool, bool) {}
-void UIManagerRecord::ShowTutorialPreTips(int, int, bool, bool) {}
-void UIManagerRecord::ShowPreTutorialHint(bool, bool) {}
-void UIManagerRecord::ShowItemPauseTips(UIRef, bool, bool) {}
-void UIManagerRecord::SetTipsPause(engine::Vec2, int) {}
-void UIManagerRecord::DetachTipsPause() {}
-bool UIManagerRecord::CanDetachTipsPause() const { return tipTimer > 1; }
 
 // ---- Menu screens
 void UIManagerRecord::ShowMainUI(bool show) {
   standin::Note(WithFlag("ShowMainUI", show));
   MainUI.Show(show);
+  // The bar's buttons answer through the shared handlers, bound on every call.
+  StaticMainUI.Bind(engine::UIEvent::Press, "TestUIOnPress", true);
+  StaticMainUI.Bind(engine::UIEvent::Release, "TestUIOnRelease", true);
   StaticMainUI.Show(show);
 }
 bool UIManagerRecord::IsPreviewing() const { return bIsPreviewing; }
@@ -131,9 +56,32 @@ void UIManagerRecord::LoadAchievementUI() {
 }
 void UIManagerRecord::TickSnapshotImage() {}
 void UIManagerRecord::TickSnapshotShine() {}
+void UIManagerRecord::TickSettlementUI() {}
+void UIManagerRecord::TickDailyChallege() {}
+
+// ---- The shared release handler: only the buttons of the boot screens'
+// storyboard and of the run display, as their screens will handle them.
+void TestUIOnRelease(const std::string& element, bool) {
+  UIManagerRecord& m = UIManager;
+  if (element == "b_booK") {
+    m.ShowStoryBoard();
+  } else if (element == "b_plause") {
+    if (g_gameScene && !g_gameScene->IsGamePause()) PauseGame();
+  } else if (element == "b_continue") {
+    m.ShowInGamePauseUI(false);
+    m.ShowInGameUI(true);
+    if (g_gameScene) g_gameScene->Resume();
+  } else if (element == "b_snap") {
+    StartFlash();
+  } else if (element == "b_saveme" || element == "b_saveme_free") {
+    SaveMeStandIn::OnSaveMeRelease(element == "b_saveme_free");
+  }
+}
 
 // ---- Panels of other modules
 void TickDailyTaskPanel() {}
 void TickStartItemPanel() {}
 void LoadPlayScreens() {}
+void TickDailyTaskInGame() {}
+void DisplayObjectiveContent(engine::UIRef) {}
 void ResetUIScreenState() {}

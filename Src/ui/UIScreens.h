@@ -1,8 +1,15 @@
 #pragma once
 // The screen manager's calls into panels of other modules (daily tasks,
-// start items, play-mode and scene screens). Each forwards to its module.
+// start items, play-mode and scene screens, the objective panel). Each
+// forwards to its module.
+#include <engine/ui.h>
+
 void TickDailyTaskPanel();
 void TickStartItemPanel();
 void LoadPlayScreens();
+// The daily-task panel's work in a run frame.
+void TickDailyTaskInGame();
+// The objective panel's per-frame work on the layout that holds it.
+void DisplayObjectiveContent(engine::UIRef root);
 // Puts the state these panels keep for the screen manager back to its start.
 void ResetUIScreenState();

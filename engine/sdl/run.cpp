@@ -302,7 +302,10 @@ void SaveAlbumPicture(Session& s) {
 bool SaveScreenshot(Session& s, const std::string& path) {
   std::vector<unsigned char> px;
   int w = 0, h = 0;
-  if (!s.renderer.ReadPixels(px, w, h) || !WritePng(path, px, w, h)) {
+  // Written aside and renamed, so whoever waits for the file never reads half of it.
+  const std::string part = path + ".part";
+  if (!s.renderer.ReadPixels(px, w, h) || !WritePng(part, px, w, h) || std::rename(part.c_str(), path.c_str()) != 0) {
+    std::remove(part.c_str());
     std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
     return false;
   }
@@ -310,7 +313,8 @@ bool SaveScreenshot(Session& s, const std::string& path) {
 }
 
 void PrintStats(const Session& s, const FrameStats& work, const FrameStats& interval, const FrameStats& game,
-                const FrameStats& draw, const FrameStats& swap, std::uint64_t frames, double seconds, double cpu) {
+                const FrameStats& draw, const FrameStats& swap, std::uint64_t frames, double seconds, double cpu,
+                int loadingFrames) {
   double perFrame = frames ? cpu / static_cast<double>(frames) : 0;
   std::printf(
       "{\"stats\": {\"frames\": %llu, \"seconds\": %.3f, \"width\": %d, \"height\": %d, \"vsync\": %s, "
@@ -322,7 +326,7 @@ void PrintStats(const Session& s, const FrameStats& work, const FrameStats& inte
       static_cast<unsigned long long>(frames), seconds, s.winW, s.winH, s.vsync ? "true" : "false", s.cap,
       work.Median(), work.Percentile(99), work.Max(), work.CountOver(33.0), game.Median(), draw.Median(),
       swap.Median(), interval.Median(),
-      interval.Percentile(99), cpu, perFrame, seconds > 0 ? cpu / seconds : 0.0, s.frameNowCalls,
+      interval.Percentile(99), cpu, perFrame, seconds > 0 ? cpu / seconds : 0.0, loadingFrames,
       s.touchesPressed, s.keysPressed, s.sound.Ready() ? "true" : "false", s.sound.EffectsStarted());
   std::fflush(stdout);
 }
@@ -398,6 +402,9 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
   std::unique_ptr<Application> app = rc == 0 ? makeApp() : nullptr;
   FrameStats work, interval, gameMs, drawMs, swapMs;
   std::uint64_t frames = 0;
+  // The report's own count: the frames since the game last restarted it.
+  std::uint64_t statsFrames = 0;
+  int loadingBase = 0;
   double startCpu = 0, startWall = 0;
   if (app) {
     s->app = app.get();
@@ -434,15 +441,37 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
       for (auto& [id, el] : s->held)
         if (const UIElement* e = el.Get()) held.insert(e);
       s->renderer.SetHeld(std::move(held));
+      if (options.beforeFrame) options.beforeFrame();
 
       double t0 = Now();
       RunOneFrame(*app, step);
       s->statsFile.Poll();
       double t1 = Now();
+      Options::AfterFrame after;
+      if (options.afterFrame) after = options.afterFrame();
+      // A picture with something changed is drawn aside, before the frame's
+      // own drawing (which lets go of the frame's lights and draw requests);
+      // the others of that frame with it, so that they compare alike.
+      const bool aside = std::any_of(after.captures.begin(), after.captures.end(),
+                                     [](const Options::Capture& c) { return static_cast<bool>(c.change); });
+      if (aside) {
+        for (const Options::Capture& c : after.captures) {
+          std::function<void()> undo;
+          if (c.change) undo = c.change();
+          s->renderer.DrawFrame(false, s->PanelLines());
+          if (!SaveScreenshot(*s, c.path)) rc = 1;
+          if (undo) undo();
+        }
+        t1 = Now();
+      }
       s->renderer.DrawFrame(true, s->PanelLines());
       double t2 = Now();
+      if (!aside)
+        for (const Options::Capture& c : after.captures)
+          if (!SaveScreenshot(*s, c.path)) rc = 1;
       for (int i = 0; i < albums; ++i) SaveAlbumPicture(*s);
       ++frames;
+      ++statsFrames;
       bool shotNow = !options.screenshotPath.empty() && !shotTaken &&
                      ((options.screenshotFrame > 0 && frames == static_cast<std::uint64_t>(options.screenshotFrame)) ||
                       (options.screenshotFrame <= 0 && options.frames > 0 &&
@@ -460,6 +489,13 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
         gameMs.Add((t1 - t0) * 1000.0);
         drawMs.Add((t2 - t1) * 1000.0);
         swapMs.Add((t3 - t2) * 1000.0);
+      }
+      if (after.restartStats) {
+        work = interval = gameMs = drawMs = swapMs = FrameStats();
+        statsFrames = 0;
+        loadingBase = s->frameNowCalls;
+        startCpu = ProcessCpuSeconds();
+        startWall = Now();
       }
 
       if (services::QuitRequested()) s->quit = true;
@@ -485,7 +521,8 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
   }
   double cpu = ProcessCpuSeconds() - startCpu;
   double seconds = Now() - startWall;
-  if (options.stats && app) PrintStats(*s, work, interval, gameMs, drawMs, swapMs, frames, seconds, cpu);
+  if (options.stats && app)
+    PrintStats(*s, work, interval, gameMs, drawMs, swapMs, statsFrames, seconds, cpu, s->frameNowCalls - loadingBase);
 
   SetBackend(nullptr);
   app.reset();

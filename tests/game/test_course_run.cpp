@@ -29,6 +29,11 @@ class CourseRun : public hvtest::GameTest {
     Frames(3, kDt);  // logos off: in the lobby
     ASSERT_NE(g_playinfo, nullptr);
     g_playinfo->teachingMode = false;  // a new record would run the tutorial's course
+    // The first gem, item or obstacle of a new record pauses the run for its
+    // tip until a touch; these runs are not about the tips.
+    g_playinfo->StarTipsFlag = false;
+    g_playinfo->ItemTipsFlag.assign(6, true);
+    g_playinfo->ObstacleTipsFlag.assign(5, true);
     g_gameScene->gameMode = 1;
   }
   static constexpr double kDt = 1.0 / 32;

@@ -17,6 +17,8 @@
 
 #include "hv/BuildSettings.h"
 #include "support/game_fixture.h"
+#include "loop/Config.h"
+#include "progress/ShopInfo.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -26,13 +28,56 @@ namespace ui = engine::ui;
 
 // The elements the game's code looks up in each layout, by file name.
 const std::map<std::string, std::vector<std::string>>& Expected() {
-  static const std::map<std::string, std::vector<std::string>> m = {
-      {"ui_loding.vui", {}},
-      {"ui_flash.vui", {}},
-      {"ui_popupwindow.vui", {"b_yes", "b_no"}},
-      {"ui_shop_static.vui",
-       {"n_player_price", "n_dimond", "n_rabbithelp", "n_buttercake", "n_shield", "n_whole_dis"}},
-  };
+  static const std::map<std::string, std::vector<std::string>> m = [] {
+    std::map<std::string, std::vector<std::string>> e = {
+        {"ui_loding.vui", {}},
+        {"ui_flash.vui", {}},
+        {"ui_popupwindow.vui", {"b_yes", "b_no"}},
+        {"ui_shop_static.vui",
+         {"n_player_price", "n_dimond", "n_rabbithelp", "n_buttercake", "n_shield", "n_whole_dis"}},
+        // The boot screens.
+        {"ui_start.vui", {"b_start"}},
+        {"ui_storyboard.vui", {"s_stroy1"}},
+        // The main menu and its bar, as far as the screen manager and the boot
+        // screens use them.
+        {"ui_main.vui",
+         {"n_player_price", "n_dimond", "n_rabbithelp", "n_buttercake", "n_shield", "n_whole_dis", "s_new_shop",
+          "s_newmission"}},
+        {"ui_main_static.vui", {"s_new", "b_booK"}},
+        // The pause layout, the save-me pop-up and the time-up banner.
+        {"ui_pause.vui", {"b_continue", "b_repaly", "b_mainmenu"}},
+        {"ui_relief_pop.vui", {"b_saveme_diamond", "b_saveme_buy", "b_saveme_fast", "p_time"}},
+        {"ui_tm_timeout.vui", {}},
+    };
+    for (const char* logo : {"ui_logoengine.vui", "ui_logostudio.vui", "ui_logotarnwick.vui", "ui_logo_rilto.vui",
+                             "ui_logo_pemda.vui", "ui_logo_ky.vui", "ui_logo_sorva.vui", "ui_logo_4q.vui"})
+      e[logo] = {};
+    // The run display: its own elements, the meters, banners and tips, and
+    // what the tutorial and the daily challenge look up in it.
+    std::vector<std::string> run = {
+        "b_jump", "b_action", "b_jump2", "b_action2", "b_plause", "b_next", "b_snap", "n_run_dis",
+        "n_run_hsitorydis", "n_player_price", "n_dimond", "n_rabbithelp", "n_buttercake", "n_shield",
+        "n_whole_dis", "s_action_cooling", "s_action_light", "s_action_cooling2", "s_action_light2",
+        "s_shield_icon_cooling", "s_shield_icon_light", "s_cake_icon_cooling", "s_cake_icon_light",
+        "s_rabet_icon_cooling", "s_rabet_icon_light", "s_energyshort(3)", "s_energyshort02(3)", "s_cdsign1(5)",
+        "s_cdsign2(5)", "s_dream_time", "p_time(255)", "s_dream_time_light", "s_dream_time_effect",
+        "s_cover_gem_tray(1)", "s_rgem_light", "s_ygem_light", "s_bgem_light", "s_gem01", "s_distance_light",
+        "s_rabbithelp_back", "b_saveme_free", "b_saveme", "b_saveme_10coin", "b_saveme_no", "s_redsave",
+        "s_achievement_ingame", "s_energy_light01", "p_energy", "p_time", "s_speedx4", "s_speedx1", "s_speedx2",
+        "s_speedx3", "s_speedmax", "s_timecount_cat", "n_run_timecount", "s_timecount_catred", "s_timecount_eff",
+        "s_time_dim", "s_cover_speed_light(10)", "s_cover_speed_lightmax(11)", "s_flayinpannel_speed",
+        "s_tutorial_jump", "s_tutorial_jump_second", "s_tutorial_fly2", "s_tutorial_jew", "s_tutorial_ation",
+        "s_tutorial_awardcloth", "s_tutorial_2jump", "s_tutorial_01", "s_tutorial_02", "s_tutorial_04",
+        "s_tutorial_05", "s_tutorial_06", "s_tutorial_award", "s_tutorial_arrow", "s_tutorial_arrow2",
+        "s_tutorial_arrow3", "s_tutorial_arrow5", "s_tutorial_hand", "s_arrow_flash2", "n_dailychallege",
+        "s_distance_icon004(3)"};
+    for (int i = 1; i <= 6; ++i) run.push_back("s_item_dummy" + std::to_string(i));
+    for (const auto& [kind, tip] : ConfigTable().PauseTipName)
+      if (!tip.empty()) run.push_back(tip);
+    for (const AchievementConfigRow& row : AchievementConfig) run.push_back(row.BannerUIName);
+    e["ui_ingame.vui"] = run;
+    return e;
+  }();
   return m;
 }
 
@@ -41,7 +86,7 @@ const char* const kFoundAnywhere[] = {"b_plause", "b_next", "b_snap", "l_itemlis
 
 // Handlers bound on these layouts whose screens are built later.
 const std::set<std::string> kHandlersOfLaterScreens = {
-    "TestUIOnRelease", "NotificationUIOnRelease", "SkillUIOnRelease", "SkillListItemSelect",
+    "TestUIOnRelease", "SaveMeUIOnRelease", "NotificationUIOnRelease", "SkillUIOnRelease", "SkillListItemSelect",
     "LeaveConfirmUIOnRelease", "PreviewUIOnRelease", "PhotoShopUIOnRelease", "PhotoShopListItemSelect",
 };
 
@@ -118,6 +163,7 @@ class LayoutHandlers : public hvtest::GameTest {};
 TEST_F(LayoutHandlers, EveryHandlerBoundOnLoadedLayoutsIsRegistered) {
   ResetUIManager();
   Start();
+  UIManager.ShowLogo();  // the boot layouts and the title's handlers
   UIManager.Create();
   UIManager.CreateWithStage(0);
   UIManager.CreateWithStage(1);
@@ -128,8 +174,9 @@ TEST_F(LayoutHandlers, EveryHandlerBoundOnLoadedLayoutsIsRegistered) {
       if (!h.empty()) bound.insert(h);
   });
   EXPECT_TRUE(bound.count("TestUIOnPress"));
-  for (const auto& h : bound)
+  for (const auto& h : bound) {
     if (!kHandlersOfLaterScreens.count(h)) EXPECT_TRUE(ui::HasHandler(h)) << h << " is bound but not registered";
+  }
   Stop();
   ResetUIManager();
 }

@@ -7,6 +7,7 @@
 
 #include <engine/engine.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,11 +77,12 @@ class RunTest : public hvtest::GameTest {
     Frames(3, kDt);
     ASSERT_EQ(g_gameScene->States().CurrentStateName(), kScenePrepareState);
     g_playinfo->teachingMode = false;
+    // Every first-sight tip already seen: these runs are not about the tips.
+    std::fill(g_playinfo->ItemTipsFlag.begin(), g_playinfo->ItemTipsFlag.end(), true);
+    std::fill(g_playinfo->ObstacleTipsFlag.begin(), g_playinfo->ObstacleTipsFlag.end(), true);
+    g_playinfo->StarTipsFlag = false;
     standin::ClearCalls();
     ResetFlash();
-    TeachingModeStandIn::bWaittingForTouch = false;
-    TeachingModeStandIn::bWaittingForRush = false;
-    TeachingModeStandIn::enableAttack = true;
     SetRunnerCourse(&course);
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app.h"
 
@@ -23,6 +24,22 @@ struct Options {
   std::string shareAnswer;     // "ok" / "fail": answer share requests at once
   int redeemCode = -1;         // answer the redeem dialog with this code; -1: ask in the panel
   int ratingAnswer = -1;       // answer the rating window with this result; -1: ask in the panel
+
+  // The game's own hooks for tests and measuring. `beforeFrame` runs once the
+  // window's input of the frame was handed over, right before the frame runs;
+  // `afterFrame` once the frame ran, before it is drawn.
+  struct Capture {
+    std::string path;  // PNG of this frame
+    // When set, the frame is drawn once more for this picture: `change` is
+    // called first and gives back what undoes it afterwards.
+    std::function<std::function<void()>()> change;
+  };
+  struct AfterFrame {
+    std::vector<Capture> captures;
+    bool restartStats = false;  // the frame-time report counts from the next frame on
+  };
+  std::function<void()> beforeFrame;
+  std::function<AfterFrame()> afterFrame;
 };
 
 // What RunGame returns when there is no display to open a window on; the

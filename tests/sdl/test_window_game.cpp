@@ -1,0 +1,278 @@
+// The game from its start to a classic run in a real window, under a private
+// Xvfb display with Mesa's software OpenGL, driven by real X input: taps
+// through the logos, the title's start button, the key F in the lobby. The
+// game saves each screen as the driver reaches it, and the same frame once
+// more without one part (the heroine, the platforms, the title, a number of
+// the display): what differs between the two is what that part drew.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "hv/BuildSettings.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHere = fs::path(__FILE__).parent_path().string();
+constexpr int kW = 960, kH = 640;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int Shell(const std::string& cmd) {
+  int st = std::system(cmd.c_str());
+  if (st == -1 || !WIFEXITED(st)) return -1;
+  return WEXITSTATUS(st);
+}
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+  int w() const { return x1 - x0; }
+  int h() const { return y1 - y0; }
+  bool Empty() const { return w() <= 0 || h() <= 0; }
+};
+std::ostream& operator<<(std::ostream& o, const Box& b) {
+  return o << "[" << b.x0 << ", " << b.y0 << " .. " << b.x1 << ", " << b.y1 << "]";
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+  bool Load(const std::string& path) {
+    int n = 0;
+    unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!p) return false;
+    rgba.assign(p, p + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(p);
+    return true;
+  }
+  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+  Box All() const { return {0, 0, w, h}; }
+  double MeanLuma() const {
+    double sum = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) sum += 0.3 * rgba[i] + 0.59 * rgba[i + 1] + 0.11 * rgba[i + 2];
+    return rgba.empty() ? 0 : sum / static_cast<double>(rgba.size() / 4);
+  }
+  // Colours (4 bits a channel) that cover at least 0.1% of the picture.
+  int CommonColours() const {
+    std::vector<int> count(4096, 0);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      ++count[(rgba[i] >> 4) << 8 | (rgba[i + 1] >> 4) << 4 | (rgba[i + 2] >> 4)];
+    const int floor = std::max(1, w * h / 1000);
+    return static_cast<int>(std::count_if(count.begin(), count.end(), [floor](int c) { return c >= floor; }));
+  }
+};
+
+// Where two pictures of one frame differ (a channel by more than a little).
+struct Diff {
+  int pixels = 0;
+  Box bounds;
+};
+Diff Compare(const Image& a, const Image& b, Box in) {
+  Diff d;
+  d.bounds = {in.x1, in.y1, in.x0, in.y0};
+  if (a.w != b.w || a.h != b.h) return d;
+  in.x0 = std::max(in.x0, 0), in.y0 = std::max(in.y0, 0);
+  in.x1 = std::min(in.x1, a.w), in.y1 = std::min(in.y1, a.h);
+  for (int y = in.y0; y < in.y1; ++y)
+    for (int x = in.x0; x < in.x1; ++x) {
+      const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+      if (std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) <= 24) continue;
+      ++d.pixels;
+      d.bounds.x0 = std::min(d.bounds.x0, x), d.bounds.y0 = std::min(d.bounds.y0, y);
+      d.bounds.x1 = std::max(d.bounds.x1, x + 1), d.bounds.y1 = std::max(d.bounds.y1, y + 1);
+    }
+  return d;
+}
+
+// A layout the game loads (the Chinese copy, the game's language here), if built.
+std::optional<nlohmann::json> Layout(const std::string& file) {
+  for (const char* root : {hv::build::kGeneratedResources, hv::build::kSourceResources}) {
+    fs::path p = fs::path(root) / "ui_cn" / file;
+    if (!fs::exists(p)) continue;
+    auto j = nlohmann::json::parse(ReadAll(p.string()), nullptr, false);
+    if (!j.is_discarded() && j.is_object()) return j;
+  }
+  return std::nullopt;
+}
+
+// The design rectangle of a named element: its parents' corners added up. The
+// window is 960 x 640, so design units are window pixels.
+std::optional<Box> ElementBox(const nlohmann::json& e, const std::string& name, double ox = 0, double oy = 0) {
+  double x = ox, y = oy, w = kW, h = kH;
+  if (e.contains("rect") && e["rect"].is_array() && e["rect"].size() == 4) {
+    x += e["rect"][0].get<double>();
+    y += e["rect"][1].get<double>();
+    w = e["rect"][2].get<double>();
+    h = e["rect"][3].get<double>();
+  }
+  if (e.value("name", "") == name) return Box{int(x), int(y), int(x + w), int(y + h)};
+  if (e.contains("children") && e["children"].is_array())
+    for (const auto& c : e["children"])
+      if (auto b = ElementBox(c, name, x, y)) return b;
+  return std::nullopt;
+}
+
+// The child's leak report would list the GL driver's and SDL's own
+// process-lifetime allocations; the game's code is covered headless.
+const std::string kChildEnv = "ASAN_OPTIONS=detect_leaks=0 ";
+
+class WindowGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    record_ = dir_.file("record.json");
+    std::ofstream(record_) << R"({"teachingMode": false})";
+    save_ = dir_.file("save");
+    shots_ = dir_.file("shots");
+    fs::create_directories(shots_);
+  }
+  std::string Shot(const std::string& name) const { return (fs::path(shots_) / name).string(); }
+  std::string At(const std::string& when, const std::string& name) const {
+    return " --screenshot-at " + Quote(when + ":" + Shot(name));
+  }
+  Image Load(const std::string& name) const {
+    Image img;
+    EXPECT_TRUE(img.Load(Shot(name))) << "no picture " << name;
+    if (img.w) {
+      EXPECT_EQ(img.w, kW) << name;
+      EXPECT_EQ(img.h, kH) << name;
+    }
+    return img;
+  }
+  // Not a blank or black frame: some light and many colours.
+  void ExpectAPicture(const Image& img, const std::string& what) const {
+    EXPECT_GT(img.MeanLuma(), 20) << what << " is black";
+    EXPECT_GE(img.CommonColours(), 12) << what << " is blank";
+  }
+  nlohmann::json Stats() const {
+    std::istringstream lines(stdout_);
+    for (std::string line; std::getline(lines, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_discarded() && j.is_object() && j.contains("stats")) return j["stats"];
+    }
+    return nullptr;
+  }
+
+  hvtest::TempDir dir_;
+  std::string record_, save_, shots_, stdout_, stderr_;
+};
+
+TEST_F(WindowGameTest, RealInputTakesTheGameThroughItsStartScreensIntoAClassicRunThatShowsTheCourse) {
+  const auto title = Layout("ui_start.vui");
+  const auto display = Layout("ui_ingame.vui");
+  const auto firstLogo = Layout("ui_logo_rilto.vui");  // the default channel's first logo
+  std::optional<Box> start = title ? ElementBox(*title, "b_start") : std::nullopt;
+  std::optional<Box> distance = display ? ElementBox(*display, "n_run_dis") : std::nullopt;
+
+  std::string captures = At("logo+60", "logo.png") + At("title+30", "title.png") +
+                         At("title+30-title", "title-without-title.png") + At("lobby+60", "lobby.png") +
+                         At("lobby+60-heroine", "lobby-without-heroine.png") + At("run+120", "run.png") +
+                         At("run+120-heroine", "run-without-heroine.png") +
+                         At("run+120-platforms", "run-without-platforms.png") +
+                         At("run+120-display:n_run_dis", "run-without-distance.png");
+  std::string startAt = start ? std::to_string((start->x0 + start->x1) / 2) + " " + std::to_string((start->y0 + start->y1) / 2)
+                              : std::string("- -");
+  std::string cmd = kChildEnv + "bash " + Quote(kHere + "/with_xvfb.sh") + " bash " + Quote(kHere + "/drive_game.sh") + " " +
+                    Quote(shots_) + " " + startAt + " " + Quote(HV_GAME_BINARY) + " --save-dir " + Quote(save_) +
+                    " --record " + Quote(record_) + " --stats" + captures;
+  int rc = Shell(cmd + " >" + Quote(dir_.file("driver.out")) + " 2>&1");
+  if (rc == 77) GTEST_SKIP() << "no Xvfb or xdotool on this machine";
+  stdout_ = ReadAll(Shot("stdout"));
+  stderr_ = ReadAll(Shot("stderr"));
+  if (stderr_.find("built without the desktop backend") != std::string::npos) GTEST_SKIP() << "no desktop backend";
+  const std::string trail = ReadAll(dir_.file("driver.out")) + ReadAll(Shot("drive.log")) + stderr_;
+  ASSERT_EQ(rc, 0) << trail;
+  ASSERT_EQ(stderr_.find("running headless"), std::string::npos) << "the window did not open:\n" << stderr_;
+  EXPECT_EQ(ReadAll(Shot("rc")), "0\n") << trail;
+
+  // The real input reached the game: the taps and the key.
+  nlohmann::json stats = Stats();
+  ASSERT_TRUE(stats.is_object()) << "no report at exit:\n" << stdout_ << trail;
+  EXPECT_GE(stats["touchesPressed"].get<int>(), 1);
+  EXPECT_GE(stats["keysPressed"].get<int>(), 1);
+  // And F started a classic run.
+  std::string statsLog = ReadAll((fs::path(save_) / "statistics.log").string());
+  EXPECT_NE(statsLog.find("\tGameModeCount\tMode 1"), std::string::npos) << statsLog;
+
+  // The logos: the first one fading in over black.
+  Image logo = Load("logo.png");
+  if (firstLogo && logo.w) {
+    EXPECT_GT(logo.MeanLuma(), 4) << "the first logo is not drawn";
+  }
+
+  // The title over the lobby, with its start button.
+  if (title) {
+    Image shown = Load("title.png"), without = Load("title-without-title.png");
+    ExpectAPicture(shown, "the title");
+    Diff d = Compare(shown, without, shown.All());
+    EXPECT_GT(d.pixels, kW * kH / 10) << "the title covers little of the screen";
+    ASSERT_TRUE(start) << "ui_start.vui has no b_start";
+    Diff button = Compare(shown, without, *start);
+    EXPECT_GT(button.pixels, start->w() * start->h() / 4) << "the start button is not drawn at " << *start;
+  } else {
+    EXPECT_FALSE(fs::exists(Shot("title.png"))) << "a title showed without its layout";
+  }
+
+  // The lobby: the heroine standing on the turntable in the lower half.
+  {
+    Image shown = Load("lobby.png"), without = Load("lobby-without-heroine.png");
+    ExpectAPicture(shown, "the lobby");
+    Diff she = Compare(shown, without, shown.All());
+    EXPECT_GT(she.pixels, 3000) << "the heroine is hardly drawn: " << she.bounds;
+    EXPECT_GT(she.bounds.h(), 150) << she.bounds;
+    EXPECT_GT(she.bounds.h(), she.bounds.w()) << "not a standing figure: " << she.bounds;
+    EXPECT_GT(she.bounds.y1, kH / 2) << "she does not stand on the floor: " << she.bounds;
+  }
+
+  // The run: the course under her and the heroine on it.
+  {
+    Image shown = Load("run.png");
+    ExpectAPicture(shown, "the run");
+    Diff she = Compare(shown, Load("run-without-heroine.png"), shown.All());
+    Diff course = Compare(shown, Load("run-without-platforms.png"), shown.All());
+    EXPECT_GT(she.pixels, 500) << "the heroine is hardly drawn: " << she.bounds;
+    EXPECT_GT(she.bounds.h(), 40) << she.bounds;
+    EXPECT_GT(course.pixels, kW * kH / 20) << "the platforms are hardly drawn: " << course.bounds;
+    EXPECT_GT(course.bounds.w(), kW / 2) << "the course does not cross the screen: " << course.bounds;
+    EXPECT_LE(she.bounds.y1, course.bounds.y1) << "she is below the course: " << she.bounds << " " << course.bounds;
+    // Her distance on the display, once the display is built.
+    if (distance) {
+      Diff number = Compare(shown, Load("run-without-distance.png"), *distance);
+      EXPECT_GT(number.pixels, 20) << "no distance drawn at " << *distance;
+    }
+  }
+}
+
+}  // namespace
