@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "course/Level.h"
-#include "course/StandIns.h"
+#include "loop/TeachingMode.h"
 #include "loop/GameScene.h"
 #include "loop/MainCamera.h"
 #include "progress/PlayerInfo.h"
@@ -328,11 +328,12 @@ void PlatformManager::Grow() {
   engine::Handle<Platform> n = CreatePlatform();
   if (!n) return;
 
-  const bool tutorial = TutorialRunning();
+  TeachingMode* teaching = TutorialRunning() ? GetTeachingMode() : nullptr;
+  const bool tutorial = teaching != nullptr;
   const int mode = g_gameScene->gameMode;
   const PlatformConfig& tables = PlatformTablesForMode(mode);
   std::vector<int> spaceWeights =
-      tutorial ? TeachingUpdatePlatformFactorTable()
+      tutorial ? teaching->UpdatePlatformFactorTable()
                : Config.GetProbTableByCondition(0, tables.spaceProbTable, "spaceProbTable");
   int kind = Roulette(engine::random::Roll(), spaceWeights);
   if (g_gameScene->IsInDreamTime()) kind = 1;
@@ -341,7 +342,7 @@ void PlatformManager::Grow() {
   double x = lastX + lastLength;
   double y = lastY;
   if (startGenerating && kind != 1) {
-    std::vector<int> xWeights = tutorial ? TeachingGenFlySpaceFactorXTable()
+    std::vector<int> xWeights = tutorial ? teaching->GenFlySpaceFactorXTable()
                                          : Config.GetProbTableByCondition(0, tables.xSpaceProbTable, "xSpaceProbTable");
     std::vector<int> yWeights = tutorial ? std::vector<int>{0, 0, 0, 0, 0, 0, 0, 100}
                                          : Config.GetProbTableByCondition(0, tables.ySpaceProbTable, "ySpaceProbTable");

@@ -82,9 +82,6 @@ void OnSaveMeRelease(bool freeButton) {
   Note(freeButton ? "SaveMe(b_saveme_free)" : "SaveMe(b_saveme)");
   if (freeButton && g_gameScene && g_gameScene->IsGamePause()) {
     UIManager.DetachTipsPause();
-    // The tip's own lifting is still a stand-in that does nothing.
-    UIManager.isTipPause = false;
-    g_gameScene->Resume();
   }
   RelifeNow();
 }

@@ -362,6 +362,54 @@ TEST_F(RunLoop, TheSpawnRollPlacesItsCategory) {
   EXPECT_GE(sizes()[0], 1u);
 }
 
+struct CategoryCase {
+  int roll;
+  int queue;  // 0 coins, 1 items, 2 gems, 3 obstacles
+};
+
+class SpawnCategories : public RunTest, public ::testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(SpawnCategories, TheCategoryRollPicksTheManager) {
+  const CategoryCase c = GetParam();
+  StartRun(3);  // rush mode: {40, 10, 10, 40} at every distance
+  g_gameScene->coinManager->Destroy();
+  g_gameScene->itemManager->Destroy();
+  g_gameScene->starManager->Destroy();
+  g_gameScene->obstacleManager->Destroy();
+  a->mileage = 200;  // where every manager's own tables can place one
+  // The category roll, then the manager's own rolls, all made to place one.
+  engine::random::ScriptDraws({c.roll, 1, 1, 1, 1, 1, 1, 1});
+  g_gameScene->SpawnNewItem();
+  engine::random::ClearScript();
+  const std::array<std::size_t, 4> sizes{g_gameScene->coinManager->coinQueue.size(),
+                                         g_gameScene->itemManager->itemQueue.size(),
+                                         g_gameScene->starManager->starQueue.size(),
+                                         g_gameScene->obstacleManager->obstacleQueue.size()};
+  for (int q = 0; q < 4; ++q) EXPECT_EQ(sizes[static_cast<std::size_t>(q)] > 0, q == c.queue) << q;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rolls, SpawnCategories,
+                         ::testing::Values(CategoryCase{1, 0}, CategoryCase{40, 0}, CategoryCase{41, 1},
+                                           CategoryCase{50, 1}, CategoryCase{51, 2}, CategoryCase{60, 2},
+                                           CategoryCase{61, 3}, CategoryCase{100, 3}));
+
+TEST_F(RunLoop, AClassicCoinSpawnLaysAPatternWhenItsRollSaysSo) {
+  StartRun(1);
+  g_gameScene->coinManager->Destroy();
+  a->mileage = 2000;  // patterns weigh 20 here
+  // Coins, then the pattern roll: 20 lays a pattern, 21 a single coin.
+  engine::random::ScriptDraws({1, 21, 1, 1, 1, 1});
+  g_gameScene->SpawnNewItem();
+  engine::random::ClearScript();
+  EXPECT_FALSE(g_gameScene->isGenPattern);
+  g_gameScene->coinManager->Destroy();
+  engine::random::ScriptDraws({1, 20, 3});
+  g_gameScene->SpawnNewItem();
+  engine::random::ClearScript();
+  EXPECT_TRUE(g_gameScene->isGenPattern);
+  EXPECT_GT(g_gameScene->coinManager->coinQueue.size(), 1u);
+}
+
 TEST_F(RunLoop, NothingSpawnsInTheTutorial) {
   StartRun(3);
   g_playinfo->teachingMode = true;

@@ -64,9 +64,6 @@ nlohmann::json SavedRecord(const std::string& folder) {
 }
 
 TEST(TutorialRun, AFirstStartPlaysTheTutorialToTheFreeRunAndASecondStartPaysNothing) {
-  GTEST_SKIP() << "the run frame, the heroine and the course still call the tutorial's stand-ins "
-                  "(TeachingModeStandIn::Tick and the rest, TeachingUpdatePlatformFactorTable) and the "
-                  "run display has no \"b_next\" yet";
   const std::string script = (fs::path(__FILE__).parent_path() / "tutorial_run.json").string();
   ASSERT_TRUE(fs::exists(script)) << script;
   hvtest::TempDir d;

@@ -212,8 +212,9 @@ TEST_F(InGameDisplay, CoolDownsPlayTheirSoundsAndARushRestartsTheSweepFromBlack)
   StepQuiet(1);
   EXPECT_EQ(El("s_action_cooling").GetColor(), engine::Color(0, 0, 0, 1));
   // A paused game holds the sweep.
-  const engine::Color c = (StepQuiet(4), El("s_action_cooling").GetColor());
   g_gameScene->Pause();
+  StepQuiet(1);  // the frame shows the step the last one took
+  const engine::Color c = El("s_action_cooling").GetColor();
   StepQuiet(8);
   EXPECT_EQ(El("s_action_cooling").GetColor(), c);
 }
@@ -275,7 +276,9 @@ TEST_F(InGameDisplay, FlashesOfTheRecordTheCoinsAndDreamTime) {
   UIManager.ResetInGameUI();
   EXPECT_FALSE(UIManager.BreakMileageRecord);
   EXPECT_FALSE(record->IsPlay());
-  EXPECT_FALSE(flash->IsPlay());
+  EXPECT_FALSE(El("s_distance_light").IsShown());
+  EXPECT_FALSE(El("s_dream_time_effect").IsShown());
+  EXPECT_FALSE(El("s_dream_time_light").IsShown());
 }
 
 TEST_F(InGameDisplay, TheSwanFlightShowsTheSnapshotButtonInPlaceOfTheOthers) {
@@ -329,15 +332,14 @@ TEST_F(InGameDisplay, ASpentSmallHeroineIconStaysAwayAfterAPauseAndContinue) {
   };
   ASSERT_EQ(shownIcons(), 2);
   // The thorns take the small heroine's item: the runner redraws without it.
-  LayObstacle(1);
-  StepQuiet(2);
+  Hit(LayObstacle(1)->collider.get());
   ASSERT_EQ(a->littleVelra, 1);
   ASSERT_EQ(shownIcons(), 1);
   // Pause and continue show the display again before 1000 m.
   UIManager.ShowInGameUI(false);
   UIManager.ShowInGameUI(true);
+  ASSERT_LT(a->mileage, Config.StartItemConfig.DoubleItem.distance);
   EXPECT_EQ(shownIcons(), 1);
-  EXPECT_EQ(a->mileage < Config.StartItemConfig.DoubleItem.distance, true);
 }
 
 TEST_F(InGameDisplay, SaveMeButtonsAndTheRedEdge) {
