@@ -13,8 +13,6 @@
 #include <engine/headless.h>
 
 #include "loop/AutoPlaySession.h"
-#include "loop/GameScene.h"
-#include "ui/UIManager.h"
 #include "loop/HeadlessReport.h"
 #include "loop/InitScript.h"
 
@@ -232,7 +230,6 @@ int main(int argc, char** argv) {
       std::uint64_t frame = 0;
       so.afterFrame = [&] {
         engine::sdl::Options::AfterFrame after;
-        if (std::getenv("HV_DEBUG_LOGO") && frame % 300 == 0) std::fprintf(stderr, "DBG phase %d frame %llu t %f dt %f real %f game %f\n", (unsigned long long)frame, LogoShowTickTime, g_deltaTime, engine::time::RealFrameTime(), engine::time::GameFrameTime());
         for (CaptureAt& c : captures.Due(++frame)) {
           engine::sdl::Options::Capture shot;
           shot.path = c.path;

@@ -13,6 +13,7 @@ struct Slot {
   std::unique_ptr<GameObject> obj;
   std::uint32_t generation = 1;
   bool alive = false;
+  std::size_t bytes = 0;  // what this object counted for when made
 };
 
 struct WorldData {
@@ -22,6 +23,7 @@ struct WorldData {
   ObjectId nextId = 1;
   std::uint64_t created = 0;
   std::size_t live = 0;
+  std::size_t bytes = 0;  // running count, so the memory policy reads it each frame for free
 };
 
 // Never destroyed: objects still alive at exit are not torn down during
@@ -150,12 +152,22 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> obj, std::string className)
   if (!className.empty()) o->className_ = std::move(className);
   ++w.created;
   ++w.live;
+  s.bytes = o->MemoryBytes();
+  w.bytes += s.bytes;
   return o;
 }
 
 void World::RunCreate(GameObject* obj) {
   if (!obj || !obj->alive_ || obj->created_) return;
   obj->created_ = true;
+  // Count the object again once assembled: its components are attached now.
+  {
+    auto& w = W();
+    Slot& s = w.slots[obj->ref_.index];
+    std::size_t now = obj->MemoryBytes();
+    w.bytes = w.bytes - s.bytes + now;
+    s.bytes = now;
+  }
   obj->Create();
 }
 
@@ -186,6 +198,8 @@ std::size_t World::Collect() {
     for (auto index : batch) {
       Slot& s = w.slots[index];
       std::unique_ptr<GameObject> dead = std::move(s.obj);
+      w.bytes -= s.bytes;
+      s.bytes = 0;
       ++s.generation;
       if (s.generation == 0) s.generation = 1;
       w.freeSlots.push_back(index);
@@ -196,12 +210,7 @@ std::size_t World::Collect() {
   return n;
 }
 
-std::size_t World::ObjectBytes() {
-  std::size_t b = 0;
-  for (auto& s : W().slots)
-    if (s.obj) b += s.obj->MemoryBytes();
-  return b;
-}
+std::size_t World::ObjectBytes() { return W().bytes; }
 
 std::size_t World::LiveCount() { return W().live; }
 std::size_t World::PendingReclaimCount() { return W().pending.size(); }

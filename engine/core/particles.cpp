@@ -1,6 +1,7 @@
 #include "engine/particles.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "engine/log.h"
@@ -19,7 +20,14 @@ std::vector<ParticleEffect*>& Effects() {
 struct SelfDestroy : Component {};
 }  // namespace
 
-ParticleEffect::ParticleEffect() { Effects().push_back(this); }
+namespace {
+const std::shared_ptr<const nlohmann::json>& EmptyDescription() {
+  static auto* e = new std::shared_ptr<const nlohmann::json>(std::make_shared<const nlohmann::json>(nlohmann::json::object()));
+  return *e;
+}
+}  // namespace
+
+ParticleEffect::ParticleEffect() : desc_(EmptyDescription()) { Effects().push_back(this); }
 
 ParticleEffect::~ParticleEffect() {
   auto& e = Effects();
@@ -29,27 +37,32 @@ ParticleEffect::~ParticleEffect() {
 const std::vector<ParticleEffect*>& ParticleEffect::All() { return Effects(); }
 
 bool ParticleEffect::Load(std::string_view dedPath) {
+  // Effects are loaded for every coin, flash and aura: parse each file once.
+  static auto* cache = new std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>();
   path_ = std::string(dedPath);
   loaded_ = false;
-  desc_ = nlohmann::json::object();
-  auto bytes = resources::ReadFile(dedPath);
-  if (!bytes) {
-    LogOnce("effect:" + path_, "effect not found: " + path_);
-    return false;
+  desc_ = EmptyDescription();
+  auto hit = cache->find(dedPath);
+  if (hit == cache->end()) {
+    std::shared_ptr<const nlohmann::json> parsed;
+    if (auto bytes = resources::ReadFile(dedPath)) {
+      auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+      if (!j.is_discarded() && j.is_object()) parsed = std::make_shared<const nlohmann::json>(std::move(j));
+      else LogOnce("effect:" + path_, "effect unreadable: " + path_);
+    } else {
+      LogOnce("effect:" + path_, "effect not found: " + path_);
+    }
+    hit = cache->emplace(path_, parsed).first;
   }
-  auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    LogOnce("effect:" + path_, "effect unreadable: " + path_);
-    return false;
-  }
-  desc_ = std::move(j);
+  if (!hit->second) return false;
+  desc_ = hit->second;
   loaded_ = true;
   return true;
 }
 
 double ParticleEffect::LoopDuration() const {
   for (const char* key : {"duration", "loopDuration"})
-    if (desc_.contains(key) && desc_[key].is_number()) return std::max(desc_[key].get<double>(), 1e-3);
+    if (desc_->contains(key) && (*desc_)[key].is_number()) return std::max((*desc_)[key].get<double>(), 1e-3);
   return 1.0;
 }
 

@@ -211,6 +211,12 @@ TEST_F(WindowGameTest, RealInputTakesTheGameThroughItsStartScreensIntoAClassicRu
   if (rc == 77) GTEST_SKIP() << "no Xvfb or xdotool on this machine";
   stdout_ = ReadAll(Shot("stdout"));
   stderr_ = ReadAll(Shot("stderr"));
+  // HV_WINDOW_SHOTS=DIR keeps the pictures and the driver's log for a look.
+  if (const char* keep = std::getenv("HV_WINDOW_SHOTS"); keep && *keep) {
+    std::error_code ec;
+    fs::create_directories(keep, ec);
+    fs::copy(shots_, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+  }
   if (stderr_.find("built without the desktop backend") != std::string::npos) GTEST_SKIP() << "no desktop backend";
   const std::string trail = ReadAll(dir_.file("driver.out")) + ReadAll(Shot("drive.log")) + stderr_;
   ASSERT_EQ(rc, 0) << trail;

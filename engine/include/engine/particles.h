@@ -23,7 +23,7 @@ class ParticleEffect : public Component {
 
   bool Load(std::string_view dedPath);  // false when missing or malformed (plays nothing)
   const std::string& Path() const { return path_; }
-  const nlohmann::json& Description() const { return desc_; }
+  const nlohmann::json& Description() const { return *desc_; }
   bool Loaded() const { return loaded_; }
 
   void SetLoopCount(std::uint32_t n) { loops_ = n; }
@@ -55,7 +55,7 @@ class ParticleEffect : public Component {
 
  private:
   std::string path_;
-  nlohmann::json desc_;
+  std::shared_ptr<const nlohmann::json> desc_;  // parsed once per file, shared by every load
   bool loaded_ = false;
   std::uint32_t loops_ = 1;
   Follow follow_ = Follow::Always;
