@@ -175,7 +175,8 @@ TEST_F(LayoutHandlers, EveryHandlerBoundOnLoadedLayoutsIsRegistered) {
   });
   EXPECT_TRUE(bound.count("TestUIOnPress"));
   for (const auto& h : bound) {
-    if (!kHandlersOfLaterScreens.count(h)) EXPECT_TRUE(ui::HasHandler(h)) << h << " is bound but not registered";
+    if (kHandlersOfLaterScreens.count(h)) continue;
+    EXPECT_TRUE(ui::HasHandler(h)) << h << " is bound but not registered";
   }
   Stop();
   ResetUIManager();

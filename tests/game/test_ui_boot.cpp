@@ -293,6 +293,22 @@ TEST_F(BootScreens, TheTitleShowsOverTheLobbyAndItsStartButtonOpensTheMainMenu) 
   EXPECT_TRUE(UIManager.MainUI.IsShown());
 }
 
+TEST_F(BootScreens, TheTitlesHandlerAnswersItsStartButtonAlone) {
+  Start();
+  Config.ProgressiveLoadingResource = true;
+  UIManager.ShowLogo();
+  UIManager.ShowGameTitleUI(true);
+  GameTitleUIOnRelease("s_title", true);
+  EXPECT_TRUE(UIManager.GameTitleUI.IsShown());
+  EXPECT_FALSE(g_bStartGame);
+  EXPECT_EQ(UIManager.createdStages & 2, 0);
+  // With progressive loading the start button also runs the second stage.
+  GameTitleUIOnRelease("b_start", true);
+  EXPECT_TRUE(g_bStartGame);
+  EXPECT_NE(UIManager.createdStages & 2, 0);
+  EXPECT_FALSE(UIManager.GameTitleUI);
+}
+
 TEST_F(BootScreens, WithLogosOffTheBootLayoutsStayLoadedAndInvisibleToTouches) {
   Config.ShowLogo = false;
   Start();

@@ -29,6 +29,7 @@
 #pragma GCC diagnostic pop
 
 #include "hv/BuildSettings.h"
+#include "loop/AutoPlaySession.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -278,6 +279,72 @@ TEST_F(WindowGameTest, RealInputTakesTheGameThroughItsStartScreensIntoAClassicRu
       Diff number = Compare(shown, Load("run-without-distance.png"), *distance);
       EXPECT_GT(number.pixels, 20) << "no distance drawn at " << *distance;
     }
+  }
+}
+
+// The autoplayer as the frame-time bench uses it, without a window: from
+// the start through the logos and the lobby into a classic run, which it
+// plays for a minute and then ends the game.
+TEST(AutoplayHeadless, PlaysAClassicRunForAMinuteFromTheStartAndQuits) {
+  hvtest::TempDir dir;
+  std::ofstream(dir.file("record.json")) << R"({"teachingMode": false})";
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + kChildEnv + Quote(HV_GAME_BINARY) +
+                    " --headless --autoplay 60 --record " + Quote(dir.file("record.json")) + " --save-dir " +
+                    Quote(dir.file("save")) + " >" + Quote(dir.file("out")) + " 2>" + Quote(dir.file("err"));
+  ASSERT_EQ(Shell(cmd), 0) << ReadAll(dir.file("err"));
+  auto report = nlohmann::json::parse(ReadAll(dir.file("out")), nullptr, false);
+  ASSERT_TRUE(report.is_object()) << ReadAll(dir.file("out"));
+  EXPECT_EQ(report["sceneState"], "GameScene_IngameState");
+  EXPECT_EQ(report["gameMode"], 1);
+  EXPECT_EQ(report["teachingMode"], false);
+  const auto& a = report["autoplay"];
+  ASSERT_TRUE(a.is_object()) << report.dump(1);
+  // It quit on its own once the run had lasted the minute (60 frames a second).
+  EXPECT_GE(a["runSeconds"].get<double>(), 60.0);
+  EXPECT_LT(a["runSeconds"].get<double>(), 60.1);
+  EXPECT_LT(report["frames"].get<int>(), 3600 + 60 * 60) << "the start took over a minute";
+  EXPECT_FALSE(a["died"].get<bool>()) << a.dump();
+  EXPECT_GT(a["jumps"].get<int>(), 0);
+  EXPECT_GT(a["mileage"].get<double>(), 250);
+}
+
+TEST(CaptureAt, ParsesFramesPhasesAndHiddenParts) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::optional<PlayPhase> phase;
+    std::uint64_t frames;
+    const char* without;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"90:a.png", true, std::nullopt, 90, "", "a.png"},
+      {"run+120:/tmp/x:y.png", true, PlayPhase::Run, 120, "", "/tmp/x:y.png"},
+      {"lobby+0:l.png", true, PlayPhase::Lobby, 0, "", "l.png"},
+      {"title+30-title:t.png", true, PlayPhase::Title, 30, "title", "t.png"},
+      {"run+5-heroine:h.png", true, PlayPhase::Run, 5, "heroine", "h.png"},
+      {"run+5-display:n_run_dis:/tmp/n.png", true, PlayPhase::Run, 5, "display:n_run_dis", "/tmp/n.png"},
+      {"0:a.png", false, std::nullopt, 0, "", ""},       // frames count from 1
+      {"run+:a.png", false, std::nullopt, 0, "", ""},     // no count
+      {"menu+3:a.png", false, std::nullopt, 0, "", ""},   // no such phase
+      {"run+3-sky:a.png", false, std::nullopt, 0, "", ""},  // no such part
+      {"run+3-display:a.png", false, std::nullopt, 0, "", ""},  // no element name: the file is taken for it
+      {"run+3", false, std::nullopt, 0, "", ""},
+      {"run+3:", false, std::nullopt, 0, "", ""},
+      {"-3:a.png", false, std::nullopt, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    CaptureAt got;
+    std::string why;
+    ASSERT_EQ(ParseCaptureAt(c.text, got, &why), c.ok) << c.text << ": " << why;
+    if (!c.ok) {
+      EXPECT_FALSE(why.empty()) << c.text;
+      continue;
+    }
+    EXPECT_EQ(got.phase, c.phase) << c.text;
+    EXPECT_EQ(got.frames, c.frames) << c.text;
+    EXPECT_EQ(got.without, c.without) << c.text;
+    EXPECT_EQ(got.path, c.path) << c.text;
   }
 }
 
