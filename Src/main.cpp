@@ -225,9 +225,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<AutoPlaySession> bot;
     if (autoplaySeconds >= 0) bot = std::make_unique<AutoPlaySession>(autoplaySeconds);
     if (bot) so.beforeFrame = [&bot] { bot->BeforeFrame(); };
+    // Outlive the callback, which runs inside RunGame below.
+    bool statsRestarted = false;
+    std::uint64_t frame = 0;
     if (bot || !captures.Empty()) {
-      bool statsRestarted = false;
-      std::uint64_t frame = 0;
       so.afterFrame = [&] {
         engine::sdl::Options::AfterFrame after;
         for (CaptureAt& c : captures.Due(++frame)) {
