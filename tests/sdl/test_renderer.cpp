@@ -15,15 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
+#include "sdl/sdl_support.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -34,18 +27,9 @@ const std::string kHere = fs::path(__FILE__).parent_path().string();
 // Built beside the game, in the backend's own folder of the build tree.
 const fs::path kSelfCheck = fs::path(HV_GAME_BINARY).parent_path().parent_path() / "engine" / "sdl" / "hv-sdl-selfcheck";
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using hvtest::Quote;
+using hvtest::ReadAll;
+using hvtest::Shell;
 
 struct Rgb {
   double r, g, b;
@@ -55,14 +39,7 @@ struct Rgb {
 struct Picture {
   int w = 0, h = 0;
   std::vector<unsigned char> px;
-  bool Load(const std::string& path) {
-    int n = 0;
-    unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 3);
-    if (!p) return false;
-    px.assign(p, p + static_cast<std::size_t>(w) * h * 3);
-    stbi_image_free(p);
-    return true;
-  }
+  bool Load(const std::string& path) { return hvtest::LoadPixels(path, 3, w, h, px); }
   Rgb At(int x, int y) const {
     x = std::clamp(x, 0, w - 1);
     y = std::clamp(y, 0, h - 1);

@@ -19,17 +19,10 @@
 
 #include <nlohmann/json.hpp>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "hv/BuildSettings.h"
 #include "loop/AutoPlaySession.h"
+#include "sdl/sdl_support.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -39,24 +32,9 @@ namespace fs = std::filesystem;
 const std::string kHere = fs::path(__FILE__).parent_path().string();
 constexpr int kW = 960, kH = 640;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-int Shell(const std::string& cmd) {
-  int st = std::system(cmd.c_str());
-  if (st == -1 || !WIFEXITED(st)) return -1;
-  return WEXITSTATUS(st);
-}
+using hvtest::Quote;
+using hvtest::ReadAll;
+using hvtest::Shell;
 
 struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
@@ -71,14 +49,7 @@ std::ostream& operator<<(std::ostream& o, const Box& b) {
 struct Image {
   int w = 0, h = 0;
   std::vector<unsigned char> rgba;
-  bool Load(const std::string& path) {
-    int n = 0;
-    unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!p) return false;
-    rgba.assign(p, p + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(p);
-    return true;
-  }
+  bool Load(const std::string& path) { return hvtest::LoadPixels(path, 4, w, h, rgba); }
   const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
   Box All() const { return {0, 0, w, h}; }
   double MeanLuma() const {
