@@ -179,7 +179,8 @@ void GameScene::ForceReturnToMainUI() {
   // 4. The run's exit and the lobby's entry run inside this call.
   States().SendCommand("GameOver");
   // 5.
-  if (g_playinfo && g_playinfo->teachingMode) TeachingModeStandIn::Exit();
+  TeachingMode* tm = g_playinfo && g_playinfo->teachingMode ? GetTeachingMode() : nullptr;
+  if (tm) tm->Exit();
   // 6.
   UIManager.HideSaveMeButtons();
   engine::time::SetFrameTimeMultiplier(1);
@@ -315,7 +316,8 @@ void RestartGame() {
   // 8.
   if (MainCamera* cam = scene->camera.get(); cam && cam->HasStates()) cam->States().SendCommand("Start");
   // 9.
-  if (g_playinfo && g_playinfo->teachingMode) TeachingModeStandIn::Init();
+  TeachingMode* tm = g_playinfo && g_playinfo->teachingMode ? GetTeachingMode() : nullptr;
+  if (tm) tm->Init();
   // 10.
   UIManager.ResetInGameUI();
   UIManager.ShowInGameUI(true);

@@ -283,8 +283,10 @@ void GameScene_IngameState::Enter(const std::any&) {
   if (MainCamera* cam = scene->camera.get()) cam->Init();
   // 9.
   if (g_playinfo && g_playinfo->teachingMode) {
-    TeachingModeStandIn::Init();
-    TeachingModeStandIn::MarkFinished();
+    if (TeachingMode* tm = GetTeachingMode()) {
+      tm->Init();
+      tm->MarkFinished();
+    }
   }
   // 10.
   for (int i = 0; i < 3; ++i) TickLoadingUI();

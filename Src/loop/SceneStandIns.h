@@ -34,14 +34,6 @@ namespace DailyChallengeStandIn {
 void ResetDailyChallange();
 }
 
-// The tutorial object's operations (forwards to the scene's tutorial object).
-namespace TeachingModeStandIn {
-void Init();
-void MarkFinished();
-void Exit();
-void NotifyFlyState();
-}  // namespace TeachingModeStandIn
-
 // The daily-task panel's run-end operations.
 namespace DailyTaskUIStandIn {
 // The end-of-run objective screen over the paused run.

@@ -13,6 +13,7 @@
 #include "loop/GameScene.h"
 #include "loop/MainCamera.h"
 #include "loop/SceneStandIns.h"
+#include "loop/TeachingMode.h"
 #include "ui/UIManager.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
@@ -343,7 +344,8 @@ void Actor_FlyState::Tick() {
     }
   }
   // 4.
-  if (InTutorial()) TeachingModeStandIn::NotifyFlyState();
+  TeachingMode* tm = InTutorial() ? GetTeachingMode() : nullptr;
+  if (tm) tm->NotifyFlyState();
 }
 
 void Actor_FlyState::Exit() {
