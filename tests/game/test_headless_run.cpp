@@ -15,25 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  nlohmann::json report;
-};
+using hvtest::RunResult;
 
-RunResult RunGame(const std::string& args) {
-  RunResult r;
-  std::string cmd = std::string(HV_GAME_BINARY) + " --headless " + args + " 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = ::pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.report = nlohmann::json::parse(r.out, nullptr, false);
-  return r;
-}
+RunResult RunGame(const std::string& args) { return hvtest::RunHeadlessGame(args); }
 
 TEST(HeadlessRun, FirstRunOnAnEmptyFolderAndASecondRun) {
   hvtest::TempDir d;

@@ -23,25 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  nlohmann::json report;
-};
+using hvtest::RunResult;
 
-RunResult RunGame(const std::string& args) {
-  RunResult r;
-  const std::string cmd = std::string(HV_GAME_BINARY) + " --headless " + args + " 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = ::pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.report = nlohmann::json::parse(r.out, nullptr, false);
-  return r;
-}
+RunResult RunGame(const std::string& args) { return hvtest::RunHeadlessGame(args); }
 
 // The frames the script's run lasts: its "frames" (the game reads only its
 // events), else a little past its last event.

@@ -15,16 +15,9 @@
 namespace {
 
 nlohmann::json RunGame(const std::string& args, int& exitCode) {
-  std::string out;
-  const std::string cmd = std::string(HV_GAME_BINARY) + " --headless " + args + " 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return {};
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int status = ::pclose(p);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return nlohmann::json::parse(out, nullptr, false);
+  hvtest::RunResult r = hvtest::RunHeadlessGame(args);
+  exitCode = r.exitCode;
+  return r.report;
 }
 
 TEST(InGameDisplayReport, TheHeadlessReportCarriesTheRunDisplay) {

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <random>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "loop/InitScript.h"
 #include "course/Object.h"
@@ -25,6 +28,20 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
+}
+
+RunResult RunHeadlessGame(const std::string& args) {
+  RunResult r;
+  const std::string cmd = std::string(HV_GAME_BINARY) + " --headless " + args + " 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = ::pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.report = nlohmann::json::parse(r.out, nullptr, false);
+  return r;
 }
 
 void GameTest::SetUp() {

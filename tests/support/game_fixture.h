@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "loop/Config.h"
 #include "loop/InitScript.h"
 
@@ -25,6 +27,14 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Runs the game binary headless with these options and reads its report.
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  nlohmann::json report;  // discarded when the output is not JSON
+};
+RunResult RunHeadlessGame(const std::string& args);
 
 class GameTest : public ::testing::Test {
  protected:
