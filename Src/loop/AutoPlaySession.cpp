@@ -3,6 +3,7 @@
 #include <engine/engine.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "course/Platform.h"
 #include "loop/GameScene.h"
@@ -16,6 +17,18 @@ namespace {
 // does not advance the logo clock, so the taps are spaced.
 constexpr std::uint64_t kLogoTapEvery = 20;
 constexpr int kTapTouch = 0;
+
+// The centre of a shown element in view pixels, where a finger would tap it.
+std::optional<engine::Vec2> TapPoint(const engine::UIRef& e) {
+  const engine::UIElement* target = e.Get();
+  if (!target || !e.IsVisible()) return std::nullopt;
+  std::optional<engine::Vec2> at;
+  engine::ui::Walk([&](const std::string&, const engine::ui::DrawItem& item) {
+    if (item.element == target && item.visible)
+      at = engine::ui::DesignToView({item.topLeft.x + item.size.x * 0.5, item.topLeft.y + item.size.y * 0.5});
+  });
+  return at;
+}
 
 std::string SceneState() {
   if (!g_gameScene || !g_gameScene->HasStates()) return {};
@@ -73,6 +86,10 @@ void AutoPlaySession::BeforeFrame() {
       if (frame_ % kLogoTapEvery == 0) Tap(g_RenderScreenWidth * 0.5, g_RenderScreenHeight * 0.5);
       break;
     case PlayPhase::Title:
+      // As a player would: the start button, then the lobby's key.
+      if (frame_ % kLogoTapEvery == 0)
+        if (auto at = TapPoint(UIManager.GameTitleUI.Find("b_start"))) Tap(at->x, at->y);
+      break;
     case PlayPhase::Lobby:
       // The lobby's desktop key for a classic run; it works under the title too.
       if (runsStarted_ == 0) {

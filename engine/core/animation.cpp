@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/log.h"
+#include "engine/render.h"
 
 namespace engine {
 
@@ -244,6 +245,22 @@ Mat4 SkinnedModel::BoneWorldMatrix(int bone) const {
 
 Vec3 SkinnedModel::BoneWorldPosition(std::string_view name) const {
   return BoneWorldMatrix(FindBone(name)).GetTranslation();
+}
+
+int SkinnedModel::BoneCount() const {
+  const SkinnedMeshPart* p = Mesh(0);
+  return p && p->model ? static_cast<int>(p->model->bones.size()) : 0;
+}
+
+void SkinnedModel::DrawSkeleton(DebugDraw& draw, Color c) const {
+  const SkinnedMeshPart* p = Mesh(0);
+  if (!p || !p->model) return;
+  const auto& bones = p->model->bones;
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    const int parent = bones[i].parent;
+    if (parent < 0 || parent >= static_cast<int>(bones.size())) continue;
+    draw.Line(BoneWorldMatrix(parent).GetTranslation(), BoneWorldMatrix(static_cast<int>(i)).GetTranslation(), c);
+  }
 }
 
 void AdvanceAnimations(double dt) {

@@ -1,6 +1,7 @@
 #include "engine/render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/backend.h"
@@ -58,6 +59,39 @@ RenderView& DefaultRenderView() {
   return v;
 }
 
+DebugDraw& DefaultDebugDraw() {
+  static DebugDraw d;
+  return d;
+}
+
+void DebugDraw::SetEnabled(bool on) {
+  enabled_ = on;
+  if (!on) {
+    gathered_.clear();
+    shown_.clear();
+  }
+}
+
+void DebugDraw::Line(Vec3 from, Vec3 to, Color c) {
+  if (enabled_) gathered_.push_back({from, to, c});
+}
+
+void DebugDraw::XYPlane(double half, double step) {
+  if (!enabled_ || !(half > 0) || !(step > 0)) return;
+  const int n = static_cast<int>(std::min(1000.0, std::floor(half / step)));
+  const Color grid{0.4, 0.4, 0.42, 1}, axis{0.75, 0.75, 0.78, 1};
+  for (int i = -n; i <= n; ++i) {
+    const double at = i * step;
+    Line({at, -half, 0}, {at, half, 0}, i == 0 ? axis : grid);
+    Line({-half, at, 0}, {half, at, 0}, i == 0 ? axis : grid);
+  }
+}
+
+void DebugDraw::Upload() {
+  shown_.swap(gathered_);
+  gathered_.clear();
+}
+
 namespace render {
 namespace {
 struct RenderData {
@@ -89,6 +123,7 @@ void ReleaseUnreferencedResources() {
 int ReleaseCount() { return R().releases; }
 void Reset() {
   R() = RenderData{};
+  DefaultDebugDraw() = DebugDraw{};
   RenderView& v = DefaultRenderView();
   double w = v.Width(), h = v.Height();
   v = RenderView{};

@@ -12,62 +12,73 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "gl_util.h"
+#include "mesh_culling.h"
 #include "ui_draw.h"
 
 namespace engine::sdl {
 
 namespace {
 
+// Meshes are lit per vertex: the shapes are low-poly and vertex-coloured, and
+// software rendering spends most of a frame on fragments, so the fragment
+// stage only picks the lit colour of the side it sees. Static meshes use a
+// variant without the skinning code.
 const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in uvec4 aJoints;
 layout(location = 3) in vec4 aWeights;
 layout(location = 4) in vec4 aColor;
+uniform mat4 uMVP;
 uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform bool uSkinned;
-uniform mat4 uBones[MAX_BONES];
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  mat4 skin = mat4(1.0);
-  if (uSkinned) {
-    float w = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
-    if (w > 0.0) {
-      skin = (aWeights.x * uBones[min(aJoints.x, uint(MAX_BONES - 1))] +
-              aWeights.y * uBones[min(aJoints.y, uint(MAX_BONES - 1))] +
-              aWeights.z * uBones[min(aJoints.z, uint(MAX_BONES - 1))] +
-              aWeights.w * uBones[min(aJoints.w, uint(MAX_BONES - 1))]) / w;
-    }
-  }
-  mat4 m = uModel * skin;
-  vNormal = mat3(m) * aNormal;
-  gl_Position = uViewProj * m * vec4(aPos, 1.0);
-}
-)";
-
-const char* kMeshFS = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
 uniform vec4 uColor;
-uniform float uAlphaRef;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
+#ifdef SKINNED
+uniform mat4 uBones[MAX_BONES];
+#endif
+out vec4 vFront;
+out vec3 vBack;
+void main() {
+  vec4 pos = vec4(aPos, 1.0);
+  vec3 nrm = aNormal;
+#ifdef SKINNED
+  float w = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+  if (w > 0.0) {
+    mat4 skin = (aWeights.x * uBones[min(aJoints.x, uint(MAX_BONES - 1))] +
+                 aWeights.y * uBones[min(aJoints.y, uint(MAX_BONES - 1))] +
+                 aWeights.z * uBones[min(aJoints.z, uint(MAX_BONES - 1))] +
+                 aWeights.w * uBones[min(aJoints.w, uint(MAX_BONES - 1))]) / w;
+    pos = skin * pos;
+    nrm = mat3(skin) * nrm;
+  }
+#endif
+  vec3 n = normalize(mat3(uModel) * nrm);
+  vec3 front = uAmbient, back = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) {
+    float d = dot(n, uLightDir[i]);
+    front += uLightColor[i] * max(d, 0.0);
+    back += uLightColor[i] * max(-d, 0.0);
+  }
+  vec4 base = uColor * aColor;
+  vFront = vec4(base.rgb * front, base.a);
+  vBack = base.rgb * back;
+  gl_Position = uMVP * pos;
+}
+)";
+
+const char* kMeshFS = R"(#version 330 core
+in vec4 vFront;
+in vec3 vBack;
+uniform float uAlphaRef;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
 #ifdef ALPHA_TEST
-  if (base.a < uAlphaRef) discard;
+  if (vFront.a < uAlphaRef) discard;
 #endif
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 light = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, uLightDir[i]), 0.0);
-  fragColor = vec4(base.rgb * light, base.a);
+  fragColor = gl_FrontFacing ? vFront : vec4(vBack, vFront.a);
 }
 )";
 
@@ -162,6 +173,24 @@ void main() {
 }
 )";
 
+// Debug lines: flat colour, no light.
+const char* kLineVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kLineFS = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 const char* kFullscreenVS = R"(#version 330 core
 out vec2 vUV;
 void main() {
@@ -171,30 +200,26 @@ void main() {
 }
 )";
 
-// The bright part of the picture: what lies above the brightness level.
-const char* kBrightFS = R"(#version 330 core
+// The glow, in one pass from the quarter-size copy into a target half its
+// size: the bright part (what lies above the brightness level) of 6 x 6
+// filtered taps two texels apart, each the mean of the 2 x 2 texels around it,
+// weighted 1 5 10 10 5 1 both ways (about the spread of two Gaussian blurs).
+const char* kGlowFS = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uScene;
 uniform float uThreshold;
+uniform vec2 uTexel;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uScene, vUV).rgb;
-  fragColor = vec4(max(c - vec3(uThreshold), vec3(0.0)), 1.0);
-}
-)";
-
-const char* kBlurFS = R"(#version 330 core
-in vec2 vUV;
-uniform sampler2D uTex;
-uniform vec2 uStep;
-out vec4 fragColor;
-void main() {
-  vec3 c = texture(uTex, vUV).rgb * 0.227027;
-  c += texture(uTex, vUV + uStep * 1.3846154).rgb * 0.3162162;
-  c += texture(uTex, vUV - uStep * 1.3846154).rgb * 0.3162162;
-  c += texture(uTex, vUV + uStep * 3.2307692).rgb * 0.0702703;
-  c += texture(uTex, vUV - uStep * 3.2307692).rgb * 0.0702703;
-  fragColor = vec4(c, 1.0);
+  const float at[6] = float[6](-5.0, -3.0, -1.0, 1.0, 3.0, 5.0);
+  const float w[6] = float[6](1.0, 5.0, 10.0, 10.0, 5.0, 1.0);
+  vec3 sum = vec3(0.0);
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) {
+      vec3 c = texture(uScene, vUV + vec2(at[i], at[j]) * uTexel).rgb;
+      sum += (w[i] * w[j]) * max(c - vec3(uThreshold), vec3(0.0));
+    }
+  fragColor = vec4(sum / 1024.0, 1.0);
 }
 )";
 
@@ -235,19 +260,24 @@ bool Renderer::Init(const std::string& fontFile, std::string* error) {
   glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &comps);
   // Room for the bones beside the other vertex uniforms.
   maxBones_ = std::clamp((comps - 64) / 16, 16, 128);
-  std::string meshVS = kMeshVS;
   std::string def = std::to_string(maxBones_);
-  for (std::size_t at; (at = meshVS.find("MAX_BONES")) != std::string::npos;) meshVS.replace(at, 9, def);
-
-  std::string meshFS = kMeshFS, testedFS = kMeshFS;
-  testedFS.insert(testedFS.find('\n') + 1, "#define ALPHA_TEST\n");
-  meshProg_[0] = BuildProgram(meshVS.c_str(), meshFS.c_str(), error);
-  meshProg_[1] = meshProg_[0] ? BuildProgram(meshVS.c_str(), testedFS.c_str(), error) : 0;
-  particleProg_ = meshProg_[1] ? BuildProgram(kParticleVS, kParticleFS, error) : 0;
+  auto withDefine = [](std::string src, const char* define) {
+    if (define) src.insert(src.find('\n') + 1, std::string("#define ") + define + "\n");
+    return src;
+  };
+  bool built = true;
+  for (int variant = 0; variant < 4 && built; ++variant) {
+    std::string vs = withDefine(kMeshVS, variant & kSkinnedVariant ? "SKINNED" : nullptr);
+    for (std::size_t at; (at = vs.find("MAX_BONES")) != std::string::npos;) vs.replace(at, 9, def);
+    std::string fs = withDefine(kMeshFS, variant & kAlphaTestVariant ? "ALPHA_TEST" : nullptr);
+    meshProg_[variant] = BuildProgram(vs.c_str(), fs.c_str(), error);
+    built = meshProg_[variant] != 0;
+  }
+  particleProg_ = built ? BuildProgram(kParticleVS, kParticleFS, error) : 0;
   prog2D_ = particleProg_ ? BuildProgram(k2DVS, k2DFS, error) : 0;
-  brightProg_ = prog2D_ ? BuildProgram(kFullscreenVS, kBrightFS, error) : 0;
-  blurProg_ = brightProg_ ? BuildProgram(kFullscreenVS, kBlurFS, error) : 0;
-  compositeProg_ = blurProg_ ? BuildProgram(kFullscreenVS, kCompositeFS, error) : 0;
+  glowProg_ = prog2D_ ? BuildProgram(kFullscreenVS, kGlowFS, error) : 0;
+  compositeProg_ = glowProg_ ? BuildProgram(kFullscreenVS, kCompositeFS, error) : 0;
+  lineProg_ = compositeProg_ ? BuildProgram(kLineVS, kLineFS, error) : 0;
   if (!compositeProg_) return false;
 
   glGenVertexArrays(1, &emptyVao_);
@@ -265,6 +295,15 @@ bool Renderer::Init(const std::string& fontFile, std::string* error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(5 * sizeof(float)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(9 * sizeof(float)));
+
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
 
   glGenVertexArrays(1, &vao2D_);
   glGenBuffers(1, &vbo2D_);
@@ -301,16 +340,17 @@ void Renderer::Shutdown() {
   for (auto& [k, g] : models_) FreeModel(g);
   models_.clear();
   FreeBloomTargets();
-  GLuint progs[] = {meshProg_[0], meshProg_[1], particleProg_, prog2D_, brightProg_, blurProg_, compositeProg_};
-  for (GLuint p : progs)
-    if (p) glDeleteProgram(p);
-  meshProg_[0] = meshProg_[1] = particleProg_ = prog2D_ = brightProg_ = blurProg_ = compositeProg_ = 0;
-  GLuint vaos[] = {emptyVao_, particleVao_, vao2D_};
-  glDeleteVertexArrays(3, vaos);
-  GLuint bufs[] = {particleVbo_, vbo2D_};
-  glDeleteBuffers(2, bufs);
+  for (GLuint* p : {&meshProg_[0], &meshProg_[1], &meshProg_[2], &meshProg_[3], &prog2D_,
+                    &particleProg_, &glowProg_, &compositeProg_, &lineProg_}) {
+    if (*p) glDeleteProgram(*p);
+    *p = 0;
+  }
+  GLuint vaos[] = {emptyVao_, particleVao_, vao2D_, lineVao_};
+  glDeleteVertexArrays(4, vaos);
+  GLuint bufs[] = {particleVbo_, vbo2D_, lineVbo_};
+  glDeleteBuffers(3, bufs);
   if (white_) glDeleteTextures(1, &white_);
-  emptyVao_ = particleVao_ = vao2D_ = particleVbo_ = vbo2D_ = white_ = 0;
+  emptyVao_ = particleVao_ = vao2D_ = particleVbo_ = vbo2D_ = white_ = lineVao_ = lineVbo_ = 0;
   effects_.clear();
 }
 
@@ -373,6 +413,9 @@ Renderer::GpuModel* Renderer::ModelFor(const std::shared_ptr<const assets::Model
       hi = {std::max(hi.x, double(v.p[0])), std::max(hi.y, double(v.p[1])), std::max(hi.z, double(v.p[2]))};
     }
     s.centre = (lo + hi) * 0.5;
+    s.radius = (hi - lo).Length() * 0.5;
+    s.lo = lo;
+    s.hi = hi;
     std::vector<unsigned int> idx;
     idx.reserve(sm.indices.size());
     for (unsigned int i : sm.indices)
@@ -381,6 +424,7 @@ Renderer::GpuModel* Renderer::ModelFor(const std::shared_ptr<const assets::Model
       for (unsigned int i = 0; i < n; ++i) idx.push_back(i);
     idx.resize(idx.size() / 3 * 3);
     s.count = static_cast<GLsizei>(idx.size());
+    s.closed = IsClosedSurface(sm.positions, idx);
 
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
@@ -429,20 +473,28 @@ void Renderer::ReleaseUnreferenced() {
 
 // ---- The scene
 
-void Renderer::GatherScene(const Mat4& view) {
+void Renderer::GatherScene(const Mat4& view, const Mat4& viewProj) {
   opaque_.clear();
   transparent_.clear();
+  const Frustum frustum(viewProj);
+  const Vec3 eye = view.Inverse().GetTranslation();
   auto add = [&](const GpuSubmesh& s, const Mat4& model, Color c, double ref, const std::vector<Mat4>* skin) {
     if (s.count == 0) return;
     if (c.a <= 0 || c.a < ref) return;  // fully transparent, or cut whole by its alpha test
-    DrawItem d{&s, model, c, ref, skin, 0};
-    if (c.a < 1) {
-      Vec3 p = (view * model).TransformPoint(s.centre);
-      d.depth = -p.z;
-      transparent_.push_back(d);
-    } else {
-      opaque_.push_back(d);
+    Vec3 centre = model.TransformPoint(s.centre);
+    // A posed skeleton can reach beyond the rest bounds: skinned parts are always drawn.
+    if (!skin && frustum.Outside(centre, s.radius * LargestAxisScale(model))) return;
+    DrawItem d{&s, model, c, ref, skin, -(view.TransformPoint(centre)).z};
+    // Back faces of an opaque closed surface are hidden behind its front,
+    // unless the camera is inside it; a mirroring matrix turns its winding round.
+    if (s.closed && c.a >= 1 && ref <= 0) {
+      const Vec3 eyeLocal = model.Inverse().TransformPoint(eye);
+      const bool inside = eyeLocal.x >= s.lo.x && eyeLocal.x <= s.hi.x && eyeLocal.y >= s.lo.y &&
+                          eyeLocal.y <= s.hi.y && eyeLocal.z >= s.lo.z && eyeLocal.z <= s.hi.z;
+      if (!inside) d.cull = Determinant3(model) < 0 ? kCullMirrored : kCullBack;
     }
+    d.variant = (skin ? kSkinnedVariant : 0) | (ref > 0 ? kAlphaTestVariant : 0);
+    (c.a < 1 ? transparent_ : opaque_).push_back(d);
   };
   World::ForEachLive([&](GameObject* o) {
     if (!o->IsVisibleInHierarchy()) return;
@@ -475,6 +527,10 @@ void Renderer::GatherScene(const Mat4& view) {
       }
     }
   });
+  // Opaque ones nearest first, so hidden pixels fail the depth test before shading.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.variant != b.variant ? a.variant < b.variant : a.depth < b.depth;
+  });
   if (DefaultRenderView().AlphaSorting())
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -501,8 +557,6 @@ void Renderer::DrawMeshes(const Mat4& viewProj, const std::vector<DrawItem>& ite
     cols[0] = cols[1] = cols[2] = 0.6f;
     n = 1;
   }
-  const Mat4f vp(viewProj);
-
   if (blend) {
     glEnable(GL_BLEND);
     // The window's alpha stays opaque.
@@ -513,55 +567,80 @@ void Renderer::DrawMeshes(const Mat4& viewProj, const std::vector<DrawItem>& ite
     glDepthMask(GL_TRUE);
   }
   std::vector<float> bones;
-  // One program variant per pass: a shader that may discard loses the early
-  // depth test in software rendering, so only alpha-tested submeshes pay for it.
-  auto pass = [&](int variant, auto&& wanted) {
-    GLuint prog = meshProg_[variant];
-    glUseProgram(prog);
-    glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, vp.v);
-    glUniform1i(glGetUniformLocation(prog, "uLightCount"), n);
-    glUniform3fv(glGetUniformLocation(prog, "uLightDir"), kMaxLights, dirs);
-    glUniform3fv(glGetUniformLocation(prog, "uLightColor"), kMaxLights, cols);
-    glUniform3f(glGetUniformLocation(prog, "uAmbient"), 0.45f, 0.45f, 0.5f);
-    GLint uModel = glGetUniformLocation(prog, "uModel");
-    GLint uColor = glGetUniformLocation(prog, "uColor");
-    GLint uRef = glGetUniformLocation(prog, "uAlphaRef");
-    GLint uSkinned = glGetUniformLocation(prog, "uSkinned");
-    GLint uBones = glGetUniformLocation(prog, "uBones");
-    const std::vector<Mat4>* lastSkin = nullptr;
-    for (const DrawItem& d : items) {
-      if (!wanted(d)) continue;
-      Mat4f m(d.model);
-      glUniformMatrix4fv(uModel, 1, GL_FALSE, m.v);
-      glUniform4f(uColor, float(d.color.r), float(d.color.g), float(d.color.b), float(d.color.a));
-      glUniform1f(uRef, float(d.alphaRef));
-      if (d.skin) {
-        glUniform1i(uSkinned, 1);
-        if (d.skin != lastSkin) {
-          std::size_t nb = std::min<std::size_t>(d.skin->size(), static_cast<std::size_t>(maxBones_));
-          if (d.skin->size() > nb) LogOnce("bones-limit", "skinning: a skeleton has more bones than the renderer takes");
-          bones.resize(nb * 16);
-          for (std::size_t b = 0; b < nb; ++b) std::memcpy(&bones[b * 16], Mat4f((*d.skin)[b]).v, sizeof(float) * 16);
-          glUniformMatrix4fv(uBones, static_cast<GLsizei>(nb), GL_FALSE, bones.data());
-          lastSkin = d.skin;
-        }
-      } else {
-        glUniform1i(uSkinned, 0);
-      }
-      glBindVertexArray(d.sub->vao);
-      glDrawElements(GL_TRIANGLES, d.sub->count, GL_UNSIGNED_INT, nullptr);
-      ++counters_.meshesDrawn;
+  // A shader that may discard loses the early depth test in software
+  // rendering, so only alpha-tested submeshes use that variant. Items come
+  // grouped by variant (opaque) or in their sorted order (transparent); the
+  // program changes only where the variant does.
+  int current = -1;
+  GLint uMVP = -1, uModel = -1, uColor = -1, uRef = -1, uBones = -1;
+  const std::vector<Mat4>* lastSkin = nullptr;
+  int cull = kCullNone;
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  for (const DrawItem& d : items) {
+    if (d.cull != cull) {
+      if (d.cull == kCullNone) glDisable(GL_CULL_FACE);
+      else glEnable(GL_CULL_FACE);
+      if (d.cull != kCullNone) glFrontFace(d.cull == kCullMirrored ? GL_CW : GL_CCW);
+      cull = d.cull;
     }
-  };
-  if (blend) {
-    pass(1, [](const DrawItem&) { return true; });  // one pass keeps the sorted order
-  } else {
-    pass(0, [](const DrawItem& d) { return d.alphaRef <= 0; });
-    pass(1, [](const DrawItem& d) { return d.alphaRef > 0; });
+    if (d.variant != current) {
+      current = d.variant;
+      GLuint prog = meshProg_[current];
+      glUseProgram(prog);
+      glUniform1i(glGetUniformLocation(prog, "uLightCount"), n);
+      glUniform3fv(glGetUniformLocation(prog, "uLightDir"), kMaxLights, dirs);
+      glUniform3fv(glGetUniformLocation(prog, "uLightColor"), kMaxLights, cols);
+      glUniform3f(glGetUniformLocation(prog, "uAmbient"), 0.45f, 0.45f, 0.5f);
+      uMVP = glGetUniformLocation(prog, "uMVP");
+      uModel = glGetUniformLocation(prog, "uModel");
+      uColor = glGetUniformLocation(prog, "uColor");
+      uRef = glGetUniformLocation(prog, "uAlphaRef");
+      uBones = glGetUniformLocation(prog, "uBones");
+      lastSkin = nullptr;
+    }
+    glUniformMatrix4fv(uMVP, 1, GL_FALSE, Mat4f(viewProj * d.model).v);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, Mat4f(d.model).v);
+    glUniform4f(uColor, float(d.color.r), float(d.color.g), float(d.color.b), float(d.color.a));
+    glUniform1f(uRef, float(d.alphaRef));
+    if (d.skin && d.skin != lastSkin) {
+      std::size_t nb = std::min<std::size_t>(d.skin->size(), static_cast<std::size_t>(maxBones_));
+      if (d.skin->size() > nb) LogOnce("bones-limit", "skinning: a skeleton has more bones than the renderer takes");
+      bones.resize(nb * 16);
+      for (std::size_t b = 0; b < nb; ++b) std::memcpy(&bones[b * 16], Mat4f((*d.skin)[b]).v, sizeof(float) * 16);
+      glUniformMatrix4fv(uBones, static_cast<GLsizei>(nb), GL_FALSE, bones.data());
+      lastSkin = d.skin;
+    }
+    glBindVertexArray(d.sub->vao);
+    glDrawElements(GL_TRIANGLES, d.sub->count, GL_UNSIGNED_INT, nullptr);
+    ++counters_.meshesDrawn;
   }
   glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void Renderer::DrawDebugLines(const Mat4& viewProj) {
+  const DebugDraw& dd = DefaultDebugDraw();
+  if (!dd.Enabled() || dd.Shown().empty()) return;
+  std::vector<float> data;
+  data.reserve(dd.Shown().size() * 14);
+  for (const DebugLine& l : dd.Shown())
+    for (const Vec3& p : {l.from, l.to}) {
+      const float v[7] = {float(p.x),       float(p.y),       float(p.z),      float(l.color.r),
+                          float(l.color.g), float(l.color.b), float(l.color.a)};
+      data.insert(data.end(), v, v + 7);
+    }
+  glUseProgram(lineProg_);
+  glUniformMatrix4fv(glGetUniformLocation(lineProg_, "uViewProj"), 1, GL_FALSE, Mat4f(viewProj).v);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data.size() / 7));
+  glBindVertexArray(0);
+  counters_.debugLinesDrawn = static_cast<int>(dd.Shown().size());
 }
 
 void Renderer::StepAndDrawParticles(double dt, const Mat4& view, const Mat4& viewProj) {
@@ -655,34 +734,36 @@ void Renderer::StepAndDrawParticles(double dt, const Mat4& view, const Mat4& vie
 
 // ---- Bloom
 // The scene is drawn straight into the window; its viewport is then copied
-// down to a quarter-size target, the bright part is kept and blurred there,
-// and the blur is added back over the viewport. Everything but the final add
-// runs on a sixteenth of the pixels, which keeps software rendering fast.
+// down to a quarter-size target, the glow is taken from that at an eighth of
+// the size in one pass, and added back over the viewport. Software rendering
+// pays for every pass (each change of target waits for all its threads), so
+// the chain is short and small.
 
 void Renderer::FreeBloomTargets() {
-  if (blurFbo_[0]) glDeleteFramebuffers(3, blurFbo_);
-  if (blurTex_[0]) glDeleteTextures(3, blurTex_);
-  for (int i = 0; i < 3; ++i) blurFbo_[i] = blurTex_[i] = 0;
+  if (bloomFbo_[0]) glDeleteFramebuffers(2, bloomFbo_);
+  if (bloomTex_[0]) glDeleteTextures(2, bloomTex_);
+  for (int i = 0; i < 2; ++i) bloomFbo_[i] = bloomTex_[i] = 0;
   bloomW_ = bloomH_ = 0;
 }
 
 void Renderer::EnsureBloomTargets(int w, int h) {
-  int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
-  if (blurFbo_[0] && qw == bloomW_ && qh == bloomH_) return;
+  int qw = std::max(2, w / 4), qh = std::max(2, h / 4);
+  if (bloomFbo_[0] && qw == bloomW_ && qh == bloomH_) return;
   FreeBloomTargets();
   bloomW_ = qw;
   bloomH_ = qh;
-  glGenFramebuffers(3, blurFbo_);
-  glGenTextures(3, blurTex_);
-  for (int i = 0; i < 3; ++i) {
-    glBindTexture(GL_TEXTURE_2D, blurTex_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, qw, qh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(2, bloomFbo_);
+  glGenTextures(2, bloomTex_);
+  for (int i = 0; i < 2; ++i) {
+    const int tw = i == 0 ? qw : qw / 2, th = i == 0 ? qh : qh / 2;
+    glBindTexture(GL_TEXTURE_2D, bloomTex_[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[i]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurTex_[i], 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomTex_[i], 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       LogOnce("bloom-fbo", "bloom: render target incomplete");
   }
@@ -694,39 +775,28 @@ void Renderer::ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh) {
   const int qw = bloomW_, qh = bloomH_;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  // The viewport, shrunk into the third target.
+  // The viewport, shrunk into the copy.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blurFbo_[2]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bloomFbo_[0]);
   glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, qw, qh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindVertexArray(emptyVao_);
-  glViewport(0, 0, qw, qh);
   glActiveTexture(GL_TEXTURE0);
-  // Bright pass into the first.
-  glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[0]);
-  glUseProgram(brightProg_);
-  glBindTexture(GL_TEXTURE_2D, blurTex_[2]);
-  glUniform1i(glGetUniformLocation(brightProg_, "uScene"), 0);
-  glUniform1f(glGetUniformLocation(brightProg_, "uThreshold"), float(std::clamp(b.brightness, 0.0, 1.0)));
+  // The glow, from the copy.
+  glViewport(0, 0, qw / 2, qh / 2);
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[1]);
+  glUseProgram(glowProg_);
+  glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
+  glUniform1i(glGetUniformLocation(glowProg_, "uScene"), 0);
+  glUniform1f(glGetUniformLocation(glowProg_, "uThreshold"), float(std::clamp(b.brightness, 0.0, 1.0)));
+  glUniform2f(glGetUniformLocation(glowProg_, "uTexel"), 1.0f / float(qw), 1.0f / float(qh));
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  // Blur: horizontal then vertical, twice, between the first two.
-  glUseProgram(blurProg_);
-  glUniform1i(glGetUniformLocation(blurProg_, "uTex"), 0);
-  GLint uStep = glGetUniformLocation(blurProg_, "uStep");
-  for (int pass = 0; pass < 4; ++pass) {
-    int src = pass % 2, dst = 1 - src;
-    glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[dst]);
-    glBindTexture(GL_TEXTURE_2D, blurTex_[src]);
-    if (pass % 2 == 0) glUniform2f(uStep, 1.0f / float(qw), 0);
-    else glUniform2f(uStep, 0, 1.0f / float(qh));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
   // Added back over the viewport.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(vx, vy, vw, vh);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   glUseProgram(compositeProg_);
-  glBindTexture(GL_TEXTURE_2D, blurTex_[0]);
+  glBindTexture(GL_TEXTURE_2D, bloomTex_[1]);
   glUniform1i(glGetUniformLocation(compositeProg_, "uBloom"), 0);
   glUniform1f(glGetUniformLocation(compositeProg_, "uStrength"), float(std::clamp(b.strength, 0.0, 16.0)));
   glUniform3f(glGetUniformLocation(compositeProg_, "uTint"), float(b.tint.r), float(b.tint.g), float(b.tint.b));
@@ -778,8 +848,9 @@ void Renderer::DrawFrame(bool advance, const std::vector<std::string>& panel) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    GatherScene(v);
+    GatherScene(v, vp);
     DrawMeshes(vp, opaque_, false);
+    DrawDebugLines(vp);
     DrawMeshes(vp, transparent_, true);
     StepAndDrawParticles(gameDt, v, vp);
     glDisable(GL_DEPTH_TEST);

@@ -41,6 +41,7 @@ struct RenderCounters {
   int particlesDrawn = 0;
   int uiElementsDrawn = 0;
   int textsDrawn = 0;
+  int debugLinesDrawn = 0;
   std::size_t gpuModels = 0;
 };
 
@@ -67,11 +68,16 @@ class Renderer {
 
 
  private:
+  // How a submesh's faces are culled: not at all, back faces, back faces of a mirrored one.
+  static constexpr int kCullNone = 0, kCullBack = 1, kCullMirrored = 2;
   struct GpuSubmesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     bool skinned = false;
     Vec3 centre{};
+    double radius = 0;  // of the sphere around the bounds
+    Vec3 lo{}, hi{};     // the bounds
+    bool closed = false;  // a closed surface, wound one way
   };
   struct GpuModel {
     std::weak_ptr<const assets::ModelData> source;
@@ -84,6 +90,8 @@ class Renderer {
     double alphaRef;
     const std::vector<Mat4>* skin;
     double depth;  // view-space distance, for sorting
+    int variant = 0;  // index into meshProg_
+    int cull = kCullNone;
   };
   struct EffectState {
     std::unique_ptr<ParticleSim> sim;
@@ -96,9 +104,10 @@ class Renderer {
 
   GpuModel* ModelFor(const std::shared_ptr<const assets::ModelData>& m);
   void FreeModel(GpuModel& g);
-  void GatherScene(const Mat4& view);
+  void GatherScene(const Mat4& view, const Mat4& viewProj);
   void DrawMeshes(const Mat4& viewProj, const std::vector<DrawItem>& items, bool blend);
   void StepAndDrawParticles(double dt, const Mat4& view, const Mat4& viewProj);
+  void DrawDebugLines(const Mat4& viewProj);
   void EnsureBloomTargets(int w, int h);
   void FreeBloomTargets();
   void ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh);
@@ -114,15 +123,19 @@ class Renderer {
   void Flush2D();
 
   int winW_ = 960, winH_ = 640;
-  GLuint meshProg_[2] = {0, 0};  // without and with the alpha test
-  GLuint particleProg_ = 0, prog2D_ = 0, brightProg_ = 0, blurProg_ = 0, compositeProg_ = 0;
+  // Mesh programs by variant: static or skinned, without or with the alpha test.
+  static constexpr int kSkinnedVariant = 2, kAlphaTestVariant = 1;
+  GLuint meshProg_[4] = {0, 0, 0, 0};
+  GLuint prog2D_ = 0;
+  GLuint particleProg_ = 0, glowProg_ = 0, compositeProg_ = 0, lineProg_ = 0;
+  GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   GLuint vao2D_ = 0, vbo2D_ = 0;
   GLuint white_ = 0;
   int maxBones_ = 64;
-  // Bloom: quarter-size targets (two for the blur, one for the copy of the picture).
-  GLuint blurFbo_[3] = {0, 0, 0}, blurTex_[3] = {0, 0, 0};
+  // Bloom: the quarter-size copy of the picture and the eighth-size glow.
+  GLuint bloomFbo_[2] = {0, 0}, bloomTex_[2] = {0, 0};
   int bloomW_ = 0, bloomH_ = 0;
 
   std::unordered_map<const assets::ModelData*, GpuModel> models_;

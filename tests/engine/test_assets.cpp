@@ -257,6 +257,49 @@ TEST_F(Assets, HeroinePartsAndSequencesShareOneSkeleton) {
   }
 }
 
+TEST_F(Assets, TheSkeletonIsDrawnAsOneLineFromEachBoneToItsParent) {
+  engine::DebugDraw& dd = engine::DefaultDebugDraw();
+  auto o = engine::NewEmptyObject("heroine");
+  auto* model = o->AddComponent<engine::SkinnedModel>();
+  ASSERT_GE(model->AttachMesh("Resources/character/velra_cloth_0101.vsk"), 0);
+  o->SetLocalTranslation({5, 0, 0});
+  auto rest = engine::assets::LoadModel("Resources/character/velra_cloth_0101.vsk");
+  ASSERT_TRUE(rest);
+  int children = 0;
+  for (const auto& b : rest->bones) children += b.parent >= 0;
+  ASSERT_EQ(model->BoneCount(), static_cast<int>(rest->bones.size()));
+
+  model->DrawSkeleton(dd);
+  EXPECT_TRUE(dd.Gathered().empty()) << "nothing is gathered while debug drawing is off";
+  dd.SetEnabled(true);
+  model->DrawSkeleton(dd);
+  ASSERT_EQ(static_cast<int>(dd.Gathered().size()), children);
+  EXPECT_TRUE(dd.Shown().empty()) << "shown only from the upload";
+  // The lines join the bones where the pose puts them, moved with the object.
+  const int hand = model->FindBone("Bip01 R Hand");
+  const int parent = rest->bones[hand].parent;
+  const engine::Vec3 from = model->BoneWorldMatrix(parent).GetTranslation();
+  const engine::Vec3 to = model->BoneWorldMatrix(hand).GetTranslation();
+  bool found = false;
+  for (const auto& l : dd.Gathered()) found |= (l.from - from).Length() < 1e-9 && (l.to - to).Length() < 1e-9;
+  EXPECT_TRUE(found);
+  EXPECT_GT(from.x, 4.0);
+  dd.Upload();
+  EXPECT_EQ(static_cast<int>(dd.Shown().size()), children);
+  EXPECT_TRUE(dd.Gathered().empty());
+  dd.Upload();  // a frame that gathers nothing shows nothing
+  EXPECT_TRUE(dd.Shown().empty());
+  dd.XYPlane(2, 1);
+  dd.Upload();
+  ASSERT_EQ(dd.Shown().size(), 10u);  // five lines each way
+  for (const auto& l : dd.Shown()) {
+    EXPECT_EQ(l.from.z, 0.0);
+    EXPECT_EQ(l.to.z, 0.0);
+  }
+  dd.SetEnabled(false);
+  EXPECT_TRUE(dd.Shown().empty());
+}
+
 TEST_F(Assets, SequencesCarryTheEventsTheGameBinds) {
   struct Case {
     const char* path;

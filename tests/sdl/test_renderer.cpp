@@ -131,6 +131,10 @@ TEST_F(RendererPixels, MeshesSkinnedHeroineParticlesUIAndTextShowWhereTheyStand)
   int dark = pic.Count(300, 20, 780, 64, [](Rgb c) { return c.Luma() < 0.1; });
   EXPECT_GT(lit, 500);
   EXPECT_GT(dark, 5000);
+  // The debug line, red over the black, a pixel or two wide.
+  auto [lx, ly] = Point(points, "debugLine");
+  EXPECT_GE(pic.Count(lx - 4, ly - 30, lx + 4, ly + 30, [](Rgb c) { return c.r > 0.6 && c.g < 0.3 && c.b < 0.3; }), 40)
+      << "no debug line at " << lx << "," << ly;
   // Far from everything, the clear colour.
   EXPECT_LT(pic.At(940, 300).Luma(), 0.05);
 }

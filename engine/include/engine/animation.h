@@ -25,6 +25,8 @@ void ClearEventHandlers();
 
 inline constexpr std::uint32_t kRepeatForever = 0xFFFFFFFFu;
 
+class DebugDraw;
+
 class SkinnedModel : public SkinnedMeshComponent {
  public:
   SkinnedModel();
@@ -57,6 +59,9 @@ class SkinnedModel : public SkinnedMeshComponent {
   int FindBone(std::string_view name) const;  // -1 when absent
   Mat4 BoneWorldMatrix(int bone) const;       // object world * bone model matrix of the current pose
   Vec3 BoneWorldPosition(std::string_view name) const;
+  int BoneCount() const;
+  // A line from each bone to its parent, in the current pose.
+  void DrawSkeleton(DebugDraw& draw, Color c = {1, 0.85, 0.2, 1}) const;
   const std::vector<Mat4>& SkinMatrices() const { return skin_; }  // per bone: pose * inverse bind
 
   // Tests and tools: every model alive.

@@ -101,6 +101,31 @@ class RenderView {
 
 RenderView& DefaultRenderView();
 
+// Lines drawn into the scene for tools (grids, skeletons): gathered during a
+// frame while enabled, shown from the Upload on, until the next Upload. The
+// backend draws the shown ones with the scene's camera and depth.
+struct DebugLine {
+  Vec3 from, to;
+  Color color{1, 1, 1, 1};
+};
+class DebugDraw {
+ public:
+  void SetEnabled(bool on);  // off also drops what is gathered and shown
+  bool Enabled() const { return enabled_; }
+  void Line(Vec3 from, Vec3 to, Color c);  // nothing while disabled
+  // A grid in the plane z = 0, centred on the origin: lines a `step` apart
+  // out to `half` each way, the two axes brighter.
+  void XYPlane(double half = 10, double step = 1);
+  void Upload();  // what was gathered becomes what is shown; gathering starts again
+  const std::vector<DebugLine>& Gathered() const { return gathered_; }
+  const std::vector<DebugLine>& Shown() const { return shown_; }
+
+ private:
+  bool enabled_ = false;
+  std::vector<DebugLine> gathered_, shown_;
+};
+DebugDraw& DefaultDebugDraw();
+
 namespace render {
 void SetUIDesignResolution(double w, double h);
 double UIDesignWidth();

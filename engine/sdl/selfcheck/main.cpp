@@ -1,6 +1,6 @@
 // hv-sdl-selfcheck: draws a small known scene through the desktop backend
 // (a recoloured static mesh, the skinned heroine running, particles, bloom, a
-// UI element and printed text) and saves a screenshot, so tests can check the
+// UI element, printed text and debug lines) and saves a screenshot, so tests can check the
 // renderer's pixels without depending on where the game's screens stand.
 //   hv-sdl-selfcheck OUT.png [--no-bloom] [--width W --height H]
 // Exits 77 when the generated models are missing or there is no display.
@@ -20,6 +20,7 @@ using namespace engine;
 
 constexpr const char* kEffect = "effect/velra/eff_getcoin.ded";
 constexpr Vec3 kEffectAt{-2, 3, 0};
+constexpr Vec3 kLineFrom{4.5, -0.5, 0}, kLineTo{4.5, 3.5, 0};
 bool g_bloom = true;
 bool g_missing = false;
 
@@ -75,9 +76,10 @@ class Check : public Application {
     assets::Bounds lb = mesh->LocalBounds(), wb = white->LocalBounds();
     Vec3 blue = left->GetLocalTranslation() + lb.Center();
     Vec3 below = right->GetLocalTranslation() + Vec3{wb.Center().x, wb.min.y, wb.max.z};
-    std::printf("{\"points\": {\"blue\": %s, \"heroine\": %s, \"effect\": %s, \"belowWhite\": %s}}\n",
-                at(blue).c_str(), at(hero_->GetLocalTranslation() + Vec3{0, 1.0, 0}).c_str(), at(kEffectAt).c_str(),
-                at(below).c_str());
+    std::printf(
+        "{\"points\": {\"blue\": %s, \"heroine\": %s, \"effect\": %s, \"belowWhite\": %s, \"debugLine\": %s}}\n",
+        at(blue).c_str(), at(hero_->GetLocalTranslation() + Vec3{0, 1.0, 0}).c_str(), at(kEffectAt).c_str(),
+        at(below).c_str(), at((kLineFrom + kLineTo) * 0.5).c_str());
     std::fflush(stdout);
 
     auto root = std::make_unique<UIElement>("selfcheck");
@@ -89,6 +91,7 @@ class Check : public Application {
     look.fill = Color{0, 1, 0, 1};
     button->looks[0] = look;
     ui::AddLayout("selfcheck.vui", std::move(root));
+    DefaultDebugDraw().SetEnabled(true);
     if (missing_) std::fprintf(stderr, "selfcheck: generated models are missing\n");
     g_missing = missing_;
   }
@@ -97,6 +100,10 @@ class Check : public Application {
     // A fresh burst every frame, so some are always in flight whatever the frame times.
     LaunchEffect(kEffect, kEffectAt);
     ui::PrintText({300, 20}, "Hopping Velra 跳跃的维拉", 40, Color{1, 1, 1, 1});
+    DebugDraw& dd = DefaultDebugDraw();
+    dd.Line(kLineFrom, kLineTo, Color{1, 0, 0, 1});
+    if (auto* model = hero_->GetComponent<SkinnedModel>()) model->DrawSkeleton(dd);
+    dd.Upload();
   }
   void Destroy() override {}
 
