@@ -85,6 +85,8 @@ void Wex::Create() {
   Letterbox lb = ComputeLetterbox(view.Width(), view.Height());
   g_RenderScreenWidth = lb.renderWidth;
   g_RenderScreenHeight = lb.renderHeight;
+  laidOutWidth = view.Width();
+  laidOutHeight = view.Height();
   engine::render::SetUIDesignResolution(g_UIResolutionWidth, g_UIResolutionHeight);
   view.SetViewport(lb.viewport);
   view.SetClear(true, true, engine::Color{0, 0, 0, 1});
@@ -126,6 +128,22 @@ void Wex::Create() {
 }
 
 void Wex::Tick() {
+  // A desktop window can be resized (the backend lays the view out again):
+  // the screen's sides, the course's right edge and the taps follow the new size.
+  if (const engine::RenderView& view = engine::DefaultRenderView();
+      view.Width() != laidOutWidth || view.Height() != laidOutHeight) {
+    const Letterbox lb = ComputeLetterbox(view.Width(), view.Height());
+    g_RenderScreenWidth = lb.renderWidth;
+    g_RenderScreenHeight = lb.renderHeight;
+    laidOutWidth = view.Width();
+    laidOutHeight = view.Height();
+    // The cameras keep their field of view and take the picture's new shape.
+    if (lb.renderHeight > 0)
+      engine::World::ForEachLive([&](engine::GameObject* o) {
+        for (engine::Camera* c : o->GetComponents<engine::Camera>())
+          c->SetPerspective(c->FovY(), lb.renderWidth / lb.renderHeight, c->Near(), c->Far());
+      });
+  }
   double inUse = engine::memory::InUseKB();
   if (lastFrameCollected) gcThreshold += kThresholdStep;
   if (inUse > gcThreshold) {

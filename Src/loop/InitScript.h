@@ -38,6 +38,7 @@ class Wex : public engine::Application {
   engine::Handle<GameScene> Scene;
   engine::RenderView* defaultRV = nullptr;
   bool lastFrameCollected = false;  // the memory policy's mark of the previous frame
+  double laidOutWidth = 0, laidOutHeight = 0;  // the view size the letterbox was computed for
 };
 
 // The running application object (set by Create, cleared by Destroy).

@@ -9,6 +9,7 @@
 #include "loop/Config.h"
 #include "runner/Actor.h"
 #include "loop/GameScene.h"
+#include "loop/GameSceneState.h"
 #include "loop/InitScript.h"
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
@@ -66,6 +67,28 @@ TEST(DeviceLabelTest, ModelWords) {
 }
 
 class StartUp : public GameTest {};
+
+TEST_F(StartUp, AResizedViewMovesTheScreenSidesWithIt) {
+  Start();
+  ASSERT_DOUBLE_EQ(g_RenderScreenWidth, 960);
+  EXPECT_TRUE(IsOnAttackSide(700));
+  engine::DefaultRenderView().SetSize(1920, 1280);  // as the desktop backend does on a resize
+  Frames(1);
+  EXPECT_DOUBLE_EQ(g_RenderScreenWidth, 1920);
+  EXPECT_DOUBLE_EQ(g_RenderScreenHeight, 1280);
+  // A tap at 700 of 1920 is now on the left, the jump side.
+  EXPECT_FALSE(IsOnAttackSide(700));
+  EXPECT_TRUE(IsOnAttackSide(1000));
+
+  // Narrower than 3:2, the picture fills the window and the cameras follow its shape.
+  auto eye = engine::NewEmptyObject("eye");
+  auto* cam = eye->AddComponent<engine::Camera>();
+  cam->SetPerspective(0.7, 1.5, 0.1, 100);
+  engine::DefaultRenderView().SetSize(800, 800);
+  Frames(1);
+  EXPECT_DOUBLE_EQ(cam->Aspect(), 1.0);
+  EXPECT_DOUBLE_EQ(cam->FovY(), 0.7);
+}
 
 TEST_F(StartUp, CreateSetsTheViewAndTheScene) {
   engine::headless::Options o;
