@@ -7,10 +7,11 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 45> kKeyNames = {
+constexpr std::array<std::string_view, 49> kKeyNames = {
     "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
     "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6",
-    "7", "8", "9", "Space", "Escape", "Return", "Left", "Right", "Up", "Down", "Back"};
+    "7", "8", "9", "Space", "Escape", "Return", "Left", "Right", "Up", "Down", "Back",
+    "KpPlus", "KpMinus", "KpDivide", "LCtrl"};
 constexpr std::size_t kKeyCount = kKeyNames.size();
 
 struct InputData {

@@ -36,9 +36,24 @@ ParticleEffect::~ParticleEffect() {
 
 const std::vector<ParticleEffect*>& ParticleEffect::All() { return Effects(); }
 
-bool ParticleEffect::Load(std::string_view dedPath) {
-  // Effects are loaded for every coin, flash and aura: parse each file once.
+namespace {
+// Effects are loaded for every coin, flash and aura: parse each file once.
+std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>& DescriptionCache() {
   static auto* cache = new std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>();
+  return *cache;
+}
+}  // namespace
+
+bool DropEffectCache(std::string_view dedPath) {
+  auto& cache = DescriptionCache();
+  auto hit = cache.find(dedPath);
+  if (hit == cache.end()) return false;
+  cache.erase(hit);
+  return true;
+}
+
+bool ParticleEffect::Load(std::string_view dedPath) {
+  auto* cache = &DescriptionCache();
   path_ = std::string(dedPath);
   loaded_ = false;
   desc_ = EmptyDescription();

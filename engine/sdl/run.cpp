@@ -61,6 +61,10 @@ Key KeyOf(SDL_Keycode k) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_AC_BACK:
     case SDLK_BACKSPACE: return Key::Back;
+    case SDLK_KP_PLUS: return Key::KpPlus;
+    case SDLK_KP_MINUS: return Key::KpMinus;
+    case SDLK_KP_DIVIDE: return Key::KpDivide;
+    case SDLK_LCTRL: return Key::LCtrl;
     default: return Key::Unknown;
   }
 }
@@ -354,7 +358,8 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
   auto s = std::make_unique<Session>();
   s->opt = options;
   int w = std::clamp(options.width, 160, 8192), h = std::clamp(options.height, 120, 8192);
-  s->window = SDL_CreateWindow("Hopping Velra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  const std::string title = options.title.empty() ? std::string("Hopping Velra") : options.title;
+  s->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!s->window) {
     std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());

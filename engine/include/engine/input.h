@@ -21,6 +21,7 @@ enum class Key {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   Space, Escape, Return, Left, Right, Up, Down, Back,
+  KpPlus, KpMinus, KpDivide, LCtrl,  // numpad keys and left Ctrl (the model viewer)
 };
 Key KeyFromName(std::string_view name);  // "J", "Space", "Escape"...
 std::string_view KeyName(Key k);

@@ -75,6 +75,11 @@ Handle<GameObject> LaunchEffect(std::string_view dedPath, Vec3 worldPos, GameObj
                                 Follow follow = Follow::AtLaunchOnly, std::uint32_t loops = 1);
 ParticleEffect* EffectOf(const Handle<GameObject>& o);
 
+// Forgets the parsed description of one file, so the next load reads it
+// from disk again (live editing in tools). Effects already loaded keep theirs.
+// False when the file was not cached.
+bool DropEffectCache(std::string_view dedPath);
+
 // Advances every live effect by the frame's game step (RunOneFrame calls it).
 void AdvanceEffects(double dt);
 

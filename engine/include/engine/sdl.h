@@ -24,6 +24,7 @@ struct Options {
   std::string shareAnswer;     // "ok" / "fail": answer share requests at once
   int redeemCode = -1;         // answer the redeem dialog with this code; -1: ask in the panel
   int ratingAnswer = -1;       // answer the rating window with this result; -1: ask in the panel
+  std::string title;           // window title; empty: the game's name
 
   // The game's own hooks for tests and measuring. `beforeFrame` runs once the
   // window's input of the frame was handed over, right before the frame runs;
