@@ -148,6 +148,7 @@ struct ConfigTable {
   double AttackCDTime = 2.8;  // rewritten at run start
   double ItemCDTime = 5;
   double CallForHelpTime = 3;
+  engine::Vec2 NewRabbitIntroPos{100, 100};  // where the first-rabbit tip points
   double rolledBear = 0.2;        // rewritten at run start
   double flyUpSpeedFactor = 0.2;  // rewritten at run start
   double gemExtraFactor = 1;      // rewritten at run start; nothing reads it

@@ -27,8 +27,6 @@
 namespace {
 constexpr std::uint32_t kLoops = 100000;
 constexpr double kHeadHeight = 2;
-// Where the first-rabbit tip points (design units).
-const engine::Vec2 kNewRabbitIntroPos{100, 100};
 
 bool InTutorial() { return g_playinfo && g_playinfo->teachingMode; }
 Actor* Runner() { return g_gameScene ? g_gameScene->actor.get() : nullptr; }
@@ -135,7 +133,7 @@ void Actor::SaveMeProc() {
   // 1.
   if (g_playinfo->GetRabbitCount() >= 1) {
     if (!g_playinfo->useNewRabbitItemYet) {
-      UIManager.SetTipsPause(kNewRabbitIntroPos, 11);
+      UIManager.SetTipsPause(Config.NewRabbitIntroPos, 11);
       UIManager.SetSaveMeFreeVisible(true);
     } else {
       UIManager.SetSaveMeVisible(true);
