@@ -129,6 +129,13 @@ class UIManagerRecord {
   void DeferredPurchaseProduct(const std::string& productId, bool success);
   UIRef LoadClothUIResource();
   void LoadAchievementUI();
+  // ---- Main menu's own screens
+  void ShowOptions(bool show);
+  void SetOptions();
+  void ShowAbout(bool show);
+  void ShowCreators(bool show);
+  void ShowMainAchievementUI(bool show);
+  void ShowDailyTaskUI();
   void TickSnapshotImage();
   void TickSnapshotShine();
   void TickSettlementUI();

@@ -24,6 +24,8 @@ struct ServiceData {
   int redeemDialogs = 0;
   std::vector<std::string> ratings;
   bool adBanner = false;
+  std::vector<AdBannerRequest> adRequests;
+  int feedbackPages = 0;
   std::vector<std::string> tips;
 };
 ServiceData& S() {
@@ -94,6 +96,15 @@ const std::vector<std::string>& RatingRequests() { return S().ratings; }
 
 void ShowAdBanner(bool shown) { S().adBanner = shown; }
 bool AdBannerShown() { return S().adBanner; }
+void ShowAdBanner(bool shown, bool animated, std::string_view anchor, int offset) {
+  S().adBanner = shown;
+  Bounded(S().adRequests);
+  S().adRequests.push_back({shown, animated, std::string(anchor), offset});
+}
+const std::vector<AdBannerRequest>& AdBannerRequests() { return S().adRequests; }
+
+void OpenFeedbackPage() { ++S().feedbackPages; }
+int FeedbackPageCount() { return S().feedbackPages; }
 
 void SetTipText(std::string_view text) {
   Bounded(S().tips);

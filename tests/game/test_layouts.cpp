@@ -42,8 +42,19 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
         // screens use them.
         {"ui_main.vui",
          {"n_player_price", "n_dimond", "n_rabbithelp", "n_buttercake", "n_shield", "n_whole_dis", "s_new_shop",
-          "s_newmission"}},
-        {"ui_main_static.vui", {"s_new", "b_booK"}},
+          "s_newmission", "b_play", "b_button_shop", "b_mycloth", "b_camera", "b_add_coin", "b_add_diamon",
+          "b_achievement", "b_daymission"}},
+        {"ui_main_static.vui",
+         {"s_new", "b_booK", "b_option", "b_creators", "b_btn_panel", "s_slidebutton", "s_btn_panel001",
+          "s_btn_panel002", "b_gamecenter", "b_change", "b_exit", "b_moregame(-1)", "b_reliefw", "b_facebook",
+          "b_twitter", "b_limittime", "b_freediamond"}},
+        // The main menu's own screens.
+        {"ui_setting.vui", {"b_yes", "b_sound", "b_music", "b_shake", "b_button", "s_sound", "s_music", "s_shake",
+                            "s_button"}},
+        {"ui_about.vui", {"b_yes"}},
+        {"ui_credits.vui", {"b_ach_mainmenu"}},
+        {"ui_relief.vui", {"b_ach_mainmenu"}},
+        {"ui_shop.vui", {"b_clothshop", "b_clothshop01", "b_skillshop", "b_clothshop02", "b_back"}},
         // The pause layout, the save-me pop-up and the time-up banner.
         {"ui_pause.vui", {"b_continue", "b_repaly", "b_mainmenu"}},
         {"ui_relief_pop.vui", {"b_saveme_diamond", "b_saveme_buy", "b_saveme_fast", "p_time"}},
@@ -76,6 +87,11 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
       if (!tip.empty()) run.push_back(tip);
     for (const AchievementConfigRow& row : AchievementConfig) run.push_back(row.BannerUIName);
     e["ui_ingame.vui"] = run;
+    // The achievement list: the description sprites and the list (its row
+    // template holds "s_ach_icon" and "s_ach_tempword").
+    std::vector<std::string> achievements = {"b_ach_mainmenu", "s_achievement_comments", "l_acheivelist"};
+    for (const AchievementConfigRow& row : AchievementConfig) achievements.push_back(row.UIName);
+    e["ui_ach_list.vui"] = achievements;
     return e;
   }();
   return m;
@@ -86,7 +102,7 @@ const char* const kFoundAnywhere[] = {"b_plause", "b_next", "b_snap", "l_itemlis
 
 // Handlers bound on these layouts whose screens are built later.
 const std::set<std::string> kHandlersOfLaterScreens = {
-    "TestUIOnRelease", "SaveMeUIOnRelease", "NotificationUIOnRelease", "SkillUIOnRelease", "SkillListItemSelect",
+    "SaveMeUIOnRelease", "NotificationUIOnRelease", "SkillUIOnRelease", "SkillListItemSelect",
     "LeaveConfirmUIOnRelease", "PreviewUIOnRelease", "PhotoShopUIOnRelease", "PhotoShopListItemSelect",
 };
 

@@ -53,24 +53,9 @@ class BootScreens : public hvtest::GameTest {
     while (LogoShowTickTime < t) Frames(1, kDt);
     ASSERT_EQ(LogoShowTickTime, t);
   }
-  void Release(double x, double y) { Touch(engine::TouchPhase::Released, x, y); }
-  void Touch(engine::TouchPhase phase, double x, double y) {
-    engine::Touch t;
-    t.phase = phase;
-    const engine::Vec2 px = ui::DesignToView(engine::Vec2(x, y));
-    t.x = px.x;
-    t.y = px.y;
-    engine::input::PushTouch(t);
-  }
-  // A tap on an element, as a finger would: press, then release a frame later.
-  void Tap(const char* element) {
-    auto at = engine::LocateElement(element);
-    ASSERT_TRUE(at) << element;
-    Touch(engine::TouchPhase::Pressed, at->first, at->second);
-    Frames(1, kDt);
-    Touch(engine::TouchPhase::Released, at->first, at->second);
-    Frames(1, kDt);
-  }
+  void Release(double x, double y) { TouchAt(engine::TouchPhase::Released, x, y); }
+  void Touch(engine::TouchPhase phase, double x, double y) { TouchAt(phase, x, y); }
+  void Tap(const char* element) { TapElement(element, kDt); }
   static Color Grey(double g) { return Color(g, g, g, 1); }
 };
 

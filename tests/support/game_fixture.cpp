@@ -69,6 +69,24 @@ void GameTest::Frames(int n, double dt) {
   for (int i = 0; i < n; ++i) engine::RunOneFrame(app_, dt);
 }
 
+void GameTest::TouchAt(engine::TouchPhase phase, double x, double y) {
+  engine::Touch t;
+  t.phase = phase;
+  const engine::Vec2 px = engine::ui::DesignToView(engine::Vec2(x, y));
+  t.x = px.x;
+  t.y = px.y;
+  engine::input::PushTouch(t);
+}
+
+void GameTest::TapElement(const char* element, double dt) {
+  auto at = engine::LocateElement(element);
+  ASSERT_TRUE(at) << element;
+  TouchAt(engine::TouchPhase::Pressed, at->first, at->second);
+  Frames(1, dt);
+  TouchAt(engine::TouchPhase::Released, at->first, at->second);
+  Frames(1, dt);
+}
+
 void GameTest::Stop() {
   if (!started_) return;
   started_ = false;

@@ -45,6 +45,11 @@ class GameTest : public ::testing::Test {
   void Start(engine::headless::Options options = {});
   void Frames(int n, double dt = 1.0 / 60.0);
   void Stop();
+  // A finger at a point of the 960 x 640 design space, for the next frame.
+  void TouchAt(engine::TouchPhase phase, double x, double y);
+  // A tap on a shown element, as a finger would: press, then release a
+  // frame later (two frames of `dt`).
+  void TapElement(const char* element, double dt);
 
   TempDir dir_;
   Wex app_;

@@ -70,6 +70,20 @@ const std::vector<std::string>& RatingRequests();
 // Advert banner.
 void ShowAdBanner(bool shown);
 bool AdBannerShown();
+// The banner request with its placement: shown, animated, the anchor
+// ("Bottom, Right") and an offset; the last request is kept.
+struct AdBannerRequest {
+  bool shown = false;
+  bool animated = false;
+  std::string anchor;
+  int offset = 0;
+};
+void ShowAdBanner(bool shown, bool animated, std::string_view anchor, int offset);
+const std::vector<AdBannerRequest>& AdBannerRequests();
+
+// The platform's feedback page.
+void OpenFeedbackPage();
+int FeedbackPageCount();
 
 // Tip text shown by the platform.
 void SetTipText(std::string_view text);

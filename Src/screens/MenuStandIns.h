@@ -1,0 +1,50 @@
+#pragma once
+// Least stand-ins for the screens that the main menu's dispatcher opens
+// before those screens land. Each keeps the name of the operation it stands
+// for, is listed in docs/stand-ins.md, writes its call to the shared stand-in
+// log (standin::Calls) and goes when its screen lands.
+#include <string>
+
+// The play-mode screen.
+namespace PlayModeUIStandIn {
+void ShowPlayModeUI();
+}
+
+// The shops and the photo studio (operations of the screen manager).
+namespace UIManagerStandIn {
+// Shows or hides the shop hub's layout.
+void ShowShopUI(bool show);
+void ShowClothUI(bool show);
+void ShowItemUI(bool show);
+void ShowSkillUI(bool show);
+void ShowGoldCoinUI(bool show);
+void ShowDecorationUI(bool show, bool returnToMenu);
+void ShowPreviewUI(bool show, bool share);
+}  // namespace UIManagerStandIn
+
+// The wardrobe.
+namespace BagUIStandIn {
+void Load();
+void Show(bool show);
+}  // namespace BagUIStandIn
+
+// The outfit shop's put-back of the parts being tried on.
+namespace ClothShopStandIn {
+void ExitClothShopping();
+}
+
+// The daily-task panel's openings.
+namespace DailyTaskUIStandIn {
+void Show(bool show);
+void ShowDailyTaskHelp();
+}  // namespace DailyTaskUIStandIn
+
+// The dispatcher's branches that belong to the pause, leave and save-me
+// screens ("b_repaly", "b_mainmenu", "b_saveme_10coin") and to the result
+// screen ("b_ach_continue", "b_ach_mainmenu", ...).
+namespace PauseSaveMeStandIn {
+void OnRelease(const std::string& element);
+}
+namespace SettlementStandIn {
+void OnRelease(const std::string& element);
+}
