@@ -26,6 +26,7 @@
 #include "loop/TeachingMode.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
+#include "screens/PlayModeUI.h"
 #include "ui/UIManager.h"
 
 namespace lobby {
@@ -212,7 +213,7 @@ void GameScene_PrepareState::Input() {
     lobby::turntableAngle += engine::input::Mouse().dx * kTurntableFactor;
   // 3.
   if (ReleasedThisFrame()) {
-    PlayModeUIStandIn::ShowModeHelpUI();
+    PlayModeUI.ShowModeHelpUI();
     UIManager.ShowNextStoryBoard();
   }
   // 4. A view of the result screen: the last run's coins were paid when it

@@ -36,10 +36,6 @@ void ShowSettlementView(bool show) {
 }
 }  // namespace UIManagerStandIn
 
-namespace PlayModeUIStandIn {
-void ShowModeHelpUI() { Note("ShowModeHelpUI"); }
-}  // namespace PlayModeUIStandIn
-
 namespace SceneSelectUIStandIn {
 int curScene = 0;
 }

@@ -21,10 +21,7 @@ namespace UIManagerStandIn {
 void ShowSettlementView(bool show);
 }
 
-// The play-mode screen and the scene selection.
-namespace PlayModeUIStandIn {
-void ShowModeHelpUI();
-}
+// The scene selection's choice.
 namespace SceneSelectUIStandIn {
 extern int curScene;  // 0: no scene chosen
 }

@@ -16,6 +16,7 @@
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
 #include "screens/MenuStandIns.h"
+#include "screens/PlayModeUI.h"
 #include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"
 
@@ -140,7 +141,7 @@ void TestUIOnRelease(const std::string& element, bool flag) {
   if (n == "b_play") {
     m.LoadResource("play_resource");
     m.LoadResource("shop_resource");
-    if (flag) PlayModeUIStandIn::ShowPlayModeUI();
+    if (flag) PlayModeUI.ShowPlayModeUI();
   } else if (n == "b_button_shop") {
     m.LoadResource("shop_resource");
     m.ShowMainUI(false);

@@ -1,6 +1,7 @@
 #include "screens/MenuStandIns.h"
 
 #include "loop/SceneStandIns.h"
+#include "screens/PlayModeUI.h"
 #include "ui/UIManager.h"
 
 namespace standin {
@@ -14,7 +15,34 @@ std::string WithFlags(const char* name, bool a, bool b) {
 }
 }  // namespace
 
-void PlayModeUIStandIn::ShowPlayModeUI() { standin::Note("PlayModeUI.ShowPlayModeUI"); }
+bool StartItemUIStandIn::bRestart = false;
+void StartItemUIStandIn::Show(bool show) {
+  standin::Note(WithFlag("StartItemUI.Show", show));
+  if (show && !bRestart) StartGame();
+}
+
+// The challenge pop-up's handler: its "b_yes" closes it and goes on to the
+// start items, as the stand-in way to them does.
+void DailyChallengeNotifyUIOnRelease(const std::string& element, bool) {
+  standin::Note("DailyChallengeNotifyUIOnRelease(" + element + ")");
+  if (element != "b_yes") return;
+  PlayModeUI.dailyChallengeNotifyUI.Show(false);
+  StartItemUIStandIn::bRestart = false;
+  StartItemUIStandIn::Show(true);
+}
+
+namespace {
+const bool kChallengeHandlerRegistered = [] {
+  engine::ui::RegisterHandler("DailyChallengeNotifyUIOnRelease", DailyChallengeNotifyUIOnRelease);
+  return true;
+}();
+}  // namespace
+
+void DailyChallengeStandIn::InitDailyChallegeUI() {
+  standin::Note("InitDailyChallegeUI");
+  StartItemUIStandIn::bRestart = false;
+  StartItemUIStandIn::Show(true);
+}
 
 void UIManagerStandIn::ShowShopUI(bool show) {
   standin::Note(WithFlag("ShowShopUI", show));

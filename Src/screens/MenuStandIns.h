@@ -5,10 +5,20 @@
 // log (standin::Calls) and goes when its screen lands.
 #include <string>
 
-// The play-mode screen.
-namespace PlayModeUIStandIn {
-void ShowPlayModeUI();
+// The start-item screen as the play-mode screen opens it. Show(true) goes
+// straight on as its start button with nothing chosen: with bRestart false
+// it calls StartGame.
+namespace StartItemUIStandIn {
+extern bool bRestart;
+void Show(bool show);
+}  // namespace StartItemUIStandIn
+
+// The daily distance challenge's way to the start items: opens the
+// start-item screen at once (as after a challenge won in the last 24 hours).
+namespace DailyChallengeStandIn {
+void InitDailyChallegeUI();
 }
+void DailyChallengeNotifyUIOnRelease(const std::string& element, bool flag);
 
 // The shops and the photo studio (operations of the screen manager).
 namespace UIManagerStandIn {

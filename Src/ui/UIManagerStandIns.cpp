@@ -5,13 +5,18 @@
 // Each keeps its name and signature; the work that builds it replaces the
 // body (and strikes it from docs/stand-ins.md).
 #include "screens/MainMenu.h"
+#include "screens/ObjectivePanel.h"
+#include "screens/PlayModeUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
 
 // ---- Menu screens
 bool UIManagerRecord::IsPreviewing() const { return bIsPreviewing; }
 void UIManagerRecord::ShowLeaveConfirmUI(bool show) { leaveConfirmUI.Show(show); }
-void UIManagerRecord::ShowInGamePauseUI(bool show) { InGamePauseUI.Show(show); }
+void UIManagerRecord::ShowInGamePauseUI(bool show) {
+  InGamePauseUI.Show(show);
+  if (show) InitObjectiveContent(InGamePauseUI, false, false);
+}
 void UIManagerRecord::ShowSettlementUI(bool show) { SettlementUI.Show(show); }
 // The store's crediting: a bought pack queues its statistics event and asks
 // for a save on the next tick, as the purse's own crediting does.
@@ -32,7 +37,8 @@ void UIManagerRecord::TickDailyChallege() {}
 // ---- Panels of other modules
 void TickDailyTaskPanel() {}
 void TickStartItemPanel() {}
-void LoadPlayScreens() {}
 void TickDailyTaskInGame() {}
-void DisplayObjectiveContent(engine::UIRef) {}
-void ResetUIScreenState() { ResetMainMenuGlobals(); }
+void ResetUIScreenState() {
+  ResetMainMenuGlobals();
+  ResetPlayModeScreens();
+}

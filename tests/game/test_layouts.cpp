@@ -38,6 +38,11 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
         // The boot screens.
         {"ui_start.vui", {"b_start"}},
         {"ui_storyboard.vui", {"s_stroy1"}},
+        // The play-mode screen's pop-ups and mode helps.
+        {"ui_popupwindow11.vui", {"b_yes"}},
+        {"ui_dailychallege_pop.vui", {"n_distance", "s_words002", "b_yes"}},
+        {"introdution.vui", {}},
+        {"introdution2.vui", {}},
         // The main menu and its bar, as far as the screen manager and the boot
         // screens use them.
         {"ui_main.vui",
@@ -55,8 +60,7 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
         {"ui_credits.vui", {"b_ach_mainmenu"}},
         {"ui_relief.vui", {"b_ach_mainmenu"}},
         {"ui_shop.vui", {"b_clothshop", "b_clothshop01", "b_skillshop", "b_clothshop02", "b_back"}},
-        // The pause layout, the save-me pop-up and the time-up banner.
-        {"ui_pause.vui", {"b_continue", "b_repaly", "b_mainmenu"}},
+        // The save-me pop-up and the time-up banner.
         {"ui_relief_pop.vui", {"b_saveme_diamond", "b_saveme_buy", "b_saveme_fast", "p_time"}},
         {"ui_tm_timeout.vui", {}},
     };
@@ -92,6 +96,31 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
     std::vector<std::string> achievements = {"b_ach_mainmenu", "s_achievement_comments", "l_acheivelist"};
     for (const AchievementConfigRow& row : AchievementConfig) achievements.push_back(row.UIName);
     e["ui_ach_list.vui"] = achievements;
+    // The pause layout's buttons and its objective panel: three rows, five
+    // rating stars and the bonus area; the bonus pop-up.
+    std::vector<std::string> pause = {"b_continue", "b_repaly", "b_mainmenu", "s_obj_star", "s_complete",
+                                      "p_objective", "s_text_dummy", "s_objective_bk(-1)", "s_icon_dummy",
+                                      "s_bonus", "s_bonus_effect", "s_bonus_light"};
+    for (int n = 1; n <= 3; ++n) pause.push_back("s_objective" + std::to_string(n));
+    for (int n = 1; n <= 5; ++n) pause.push_back("s_ratestar" + std::to_string(n));
+    e["ui_pause.vui"] = pause;
+    e["ui_objective_bonus_pop.vui"] = {"s_text_dummy", "s_cat", "s_dummy", "b_ok"};
+    // The play-mode screen and the scene-select screen (each page holds the
+    // six slots, each slot its button, icon, tags and highlight).
+    e["ui_playmode.vui"] = {"s_classicmode", "s_timemode", "s_rushmode", "b_classicmode", "b_timemode",
+                            "b_rushmode", "b_start", "b_introduction", "b_introduction_ex", "b_back",
+                            "b_scenceselect", "s_scencepoint", "b_task", "s_unclocked", "s_tmunclok", "s_bestscore",
+                            "s_bestscore004", "s_tmunclok_ex", "n_class_score", "n_run_timescoredis", "n_run_tm_ex"};
+    std::vector<std::string> scenes = {"b_ok(5)", "b_buy", "b_random", "b_add_coin", "b_add_diamon", "b_before",
+                                       "b_next", "n_player_price", "n_dimond"};
+    for (int p = 1; p <= 3; ++p) scenes.push_back("s_sce_pag" + std::to_string(p));
+    for (int k = 1; k <= 6; ++k) {
+      scenes.push_back("s_sce_" + std::to_string(k));
+      scenes.push_back("b_sec" + std::to_string(k));
+    }
+    for (const char* tag : {"s_sce_icon", "s_coin", "s_diamon", "s_have", "n_scence_price", "s_sec_light"})
+      scenes.push_back(tag);
+    e["ui_scenceselect.vui"] = scenes;
     return e;
   }();
   return m;
@@ -99,6 +128,10 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
 
 // Names the game finds among all loaded layouts at once.
 const char* const kFoundAnywhere[] = {"b_plause", "b_next", "b_snap", "l_itemlist", "l_coinlist"};
+// Layouts loaded only after that by-name lookup (the run display's, made at
+// the first lobby entry) and found after it in load order: their own
+// "b_next" never takes its binding.
+const std::set<std::string> kLoadedAfterTheRunDisplay = {"ui_scenceselect.vui"};
 
 // Handlers bound on these layouts whose screens are built later.
 const std::set<std::string> kHandlersOfLaterScreens = {
@@ -164,6 +197,7 @@ TEST(Layouts, EveryFileParsesAndHoldsWhatTheGameLooksUp) {
       auto it = Expected().find(name);
       ASSERT_NE(it, Expected().end()) << "a layout the test does not know: add what the game looks up in it";
       for (const auto& want : it->second) EXPECT_NE(root->Find(want), nullptr) << want;
+      if (kLoadedAfterTheRunDisplay.count(name)) continue;
       for (const auto& n : names)
         for (const char* a : kFoundAnywhere) anywhere[a] += n == a;
     }

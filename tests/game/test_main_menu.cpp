@@ -79,7 +79,7 @@ TEST_F(MainMenu, EveryReleaseClicksAndCountsItsNameThenActsByName) {
   };
   const Case cases[] = {
       {"b_play", false, {}, true},
-      {"b_play", true, {"PlayModeUI.ShowPlayModeUI"}, std::nullopt},
+      {"b_play", true, {}, false},  // the play-mode screen takes its place
       {"b_button_shop", true, {"ShowShopUI(true)"}, false},
       {"b_mycloth", true, {"BagUI.Load", "BagUI.Show(true)"}, false},
       {"b_camera", true, {"ShowDecorationUI(true,false)"}, true},

@@ -21,6 +21,7 @@
 #include "loop/SceneStandIns.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
+#include "screens/PlayModeUI.h"
 #include "runner/ActorStates.h"
 #include "support/game_fixture.h"
 
@@ -347,10 +348,10 @@ TEST_F(SceneStates, DraggingTurnsTheHeroine) {
   EXPECT_DOUBLE_EQ(lobby::turntableAngle, 30 + 40 * 0.3);
   Frames(1);  // she takes the angle on the next tick
   EXPECT_DOUBLE_EQ(Heroine().GetLocalRotation().x, 30 + 40 * 0.3);
-  standin::ClearCalls();
+  PlayModeUI.ShowTimeModeHelpUI = true;  // a mode's help opened from the play-mode screen
   engine::input::PushMouseButton(0, false, 140, 100);
   Frames(1);
-  EXPECT_EQ(standin::CountCalls("ShowModeHelpUI"), 1);
+  EXPECT_FALSE(PlayModeUI.ShowTimeModeHelpUI) << "a release in the lobby closes the help";
 }
 
 TEST_F(SceneStates, PhotoFrameTakesOnlyPlainNames) {
