@@ -5,10 +5,9 @@
 #include "loop/GameScene.h"
 #include "loop/MainCamera.h"
 #include "runner/Actor.h"
+#include "screens/PauseSaveMe.h"
 #include "ui/UIManager.h"
 
-void ActorAttackRelive();
-void ActorSuperJumpRelive();
 
 namespace standin {
 namespace {
@@ -56,30 +55,6 @@ void ShowInGame() {
 }
 }  // namespace DailyTaskUIStandIn
 
-void RelifeNow() {
-  Note("RelifeNow");
-  UIManager.SetSaveMeVisible(false);
-  UIManager.SetSaveMeFreeVisible(false);
-  UIManager.SetSaveMe10CoinVisible(false);
-  engine::time::SetFrameTimeMultiplier(1);
-  UIManager.PlayBloodEdgeHLUIEffect(false);
-  Actor* a = g_gameScene ? g_gameScene->actor.get() : nullptr;
-  if (!a) return;
-  a->enableCallForHelp = false;
-  a->ResetGameItem();
-  MainCamera* cam = g_gameScene->camera.get();
-  const bool frozen = cam && cam->HasStates() && cam->States().CurrentStateName() == "MainCamera_FrozenState";
-  if (frozen) ActorAttackRelive();
-  else ActorSuperJumpRelive();
-}
-
 namespace SaveMeStandIn {
-void OnSaveMeRelease(bool freeButton) {
-  Note(freeButton ? "SaveMe(b_saveme_free)" : "SaveMe(b_saveme)");
-  if (freeButton && g_gameScene && g_gameScene->IsGamePause()) {
-    UIManager.DetachTipsPause();
-  }
-  RelifeNow();
-}
+void OnSaveMeRelease(bool freeButton) { PauseSaveMeOnRelease(freeButton ? "b_saveme_free" : "b_saveme"); }
 }  // namespace SaveMeStandIn
-

@@ -40,12 +40,10 @@ void ShowInGame();
 extern bool enableDailyTaskUITick;
 }  // namespace DailyTaskUIStandIn
 
-// The save-me screen's revive (the pause, leave and save-me screens).
-// Hides the revive buttons and the red edge, closes the window, ends the
-// held items and runs the revive that the camera's state calls for.
+// The save-me revive (built in screens/PauseSaveMe.cpp).
 void RelifeNow();
 namespace SaveMeStandIn {
-// "b_saveme" / "b_saveme_free": lifts the rabbit tip's pause, then RelifeNow.
+// The rabbit buttons' release without the click ("b_saveme_free" when
+// freeButton): kept for the benchmark's driver, which revives through it.
 void OnSaveMeRelease(bool freeButton);
 }  // namespace SaveMeStandIn
-

@@ -16,6 +16,7 @@
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
 #include "screens/MenuStandIns.h"
+#include "screens/PauseSaveMe.h"
 #include "screens/PlayModeUI.h"
 #include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"
@@ -81,10 +82,6 @@ void LeaveShopsForCoinStore() {
   UIManagerStandIn::ShowPreviewUI(false, false);
   UIManagerStandIn::ShowDecorationUI(false, false);
   if (g_playinfo) g_playinfo->RevertDecoration();
-}
-
-bool IsPauseOrSaveMeButton(const std::string& n) {
-  return n == "b_repaly" || n == "b_mainmenu" || n == "b_saveme_10coin";
 }
 
 bool IsResultButton(const std::string& n) {
@@ -213,18 +210,13 @@ void TestUIOnRelease(const std::string& element, bool flag) {
   // The run display, pause and save-me buttons.
   else if (n == "b_plause") {
     if (g_gameScene && !g_gameScene->IsGamePause()) PauseGame();
-  } else if (n == "b_continue") {
-    m.ShowInGamePauseUI(false);
-    m.ShowInGameUI(true);
-    if (g_gameScene) g_gameScene->Resume();
   } else if (n == "b_snap") {
     StartFlash();
-  } else if (n == "b_saveme" || n == "b_saveme_free") {
-    SaveMeStandIn::OnSaveMeRelease(n == "b_saveme_free");
-  } else if (IsPauseOrSaveMeButton(n)) {
-    PauseSaveMeStandIn::OnRelease(n);
   } else if (IsResultButton(n)) {
     SettlementStandIn::OnRelease(n);
+  } else {
+    // The pause screen, the leave paths and the revives.
+    PauseSaveMeOnRelease(n);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "screens/MenuStandIns.h"
 
+#include "loop/GameScene.h"
 #include "loop/SceneStandIns.h"
 #include "screens/PlayModeUI.h"
 #include "ui/UIManager.h"
@@ -18,7 +19,16 @@ std::string WithFlags(const char* name, bool a, bool b) {
 bool StartItemUIStandIn::bRestart = false;
 void StartItemUIStandIn::Show(bool show) {
   standin::Note(WithFlag("StartItemUI.Show", show));
-  if (show && !bRestart) StartGame();
+  if (!show) return;
+  // Straight on, as its start with nothing chosen: game time resumes, and a
+  // replay restarts the run in place.
+  if (bRestart) {
+    if (g_gameScene) g_gameScene->Resume();
+    RestartGame();
+    bRestart = false;
+  } else {
+    StartGame();
+  }
 }
 
 // The challenge pop-up's handler: its "b_yes" closes it and goes on to the
@@ -65,5 +75,4 @@ void ClothShopStandIn::ExitClothShopping() { standin::Note("ExitClothShopping");
 void DailyTaskUIStandIn::Show(bool show) { standin::Note(WithFlag("DailyTaskUI.Show", show)); }
 void DailyTaskUIStandIn::ShowDailyTaskHelp() { standin::Note("DailyTaskUI.ShowDailyTaskHelp"); }
 
-void PauseSaveMeStandIn::OnRelease(const std::string& element) { standin::Note("PauseSaveMe(" + element + ")"); }
 void SettlementStandIn::OnRelease(const std::string& element) { standin::Note("Settlement(" + element + ")"); }

@@ -49,12 +49,8 @@ void Show(bool show);
 void ShowDailyTaskHelp();
 }  // namespace DailyTaskUIStandIn
 
-// The dispatcher's branches that belong to the pause, leave and save-me
-// screens ("b_repaly", "b_mainmenu", "b_saveme_10coin") and to the result
-// screen ("b_ach_continue", "b_ach_mainmenu", ...).
-namespace PauseSaveMeStandIn {
-void OnRelease(const std::string& element);
-}
+// The dispatcher's branches that belong to the result screen
+// ("b_ach_continue", "b_ach_mainmenu", ...).
 namespace SettlementStandIn {
 void OnRelease(const std::string& element);
 }

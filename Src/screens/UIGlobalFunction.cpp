@@ -1,11 +1,36 @@
 #include "screens/UIGlobalFunction.h"
 
 #include "loop/GameScene.h"
+#include "progress/ObjectiveConfig.h"
+#include "runner/Actor.h"
+#include "runner/ActorStates.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+bool Shown(const engine::UIRef& root) { return root && root.IsShown(); }
+
+// The end-of-run objective screen is opened by the dying runner; until it has
+// a layout of its own, that opening stands for it being loaded and shown.
+bool ObjectiveScreenShown() {
+  Actor* a = g_gameScene ? g_gameScene->actor.get() : nullptr;
+  if (!a || !a->IsInState(kActorDieState)) return false;
+  auto* dying = dynamic_cast<Actor_DieState*>(a->States().CurrentState());
+  return dying && dying->enableShowObjectiveUI;
+}
+
+}  // namespace
 
 void PauseGame() {
-  // Only a run can be paused; the pause screen itself comes with the screens.
   if (!g_gameScene || !g_gameScene->HasStates()) return;
   if (g_gameScene->States().CurrentStateName() != "GameScene_IngameState") return;
-  if (g_gameScene->IsGamePause()) return;
+  UIManagerRecord& m = UIManager;
+  // Screens that hold the run themselves, and a store purchase whose answer
+  // is awaited, are not paused over.
+  if (Shown(m.SettlementUI) || g_InGamePurchase || GetStartItemScreenState().showing || Shown(m.FastRelifeUI)) return;
+  if (!ObjectiveScreenShown()) {
+    m.ShowInGamePauseUI(true);
+    m.ShowInGameUI(false);
+  }
   g_gameScene->Pause();
 }

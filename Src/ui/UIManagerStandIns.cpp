@@ -6,6 +6,7 @@
 // body (and strikes it from docs/stand-ins.md).
 #include "screens/MainMenu.h"
 #include "screens/ObjectivePanel.h"
+#include "screens/PauseSaveMe.h"
 #include "screens/PlayModeUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
@@ -21,9 +22,12 @@ void UIManagerRecord::ShowSettlementUI(bool show) { SettlementUI.Show(show); }
 // The store's crediting: a bought pack queues its statistics event and asks
 // for a save on the next tick, as the purse's own crediting does.
 void UIManagerRecord::DeferredPurchaseProduct(const std::string& productId, bool success) {
-  if (!success) return;
-  statisticEventList.emplace_back("BuyCount", "Coin:" + productId);
-  DeferredSavePlayinfo = true;
+  if (success) {
+    statisticEventList.emplace_back("BuyCount", "Coin:" + productId);
+    DeferredSavePlayinfo = true;
+  }
+  // A purchase from the save-me pop-up: the run resumes, and a revive follows.
+  ApplySaveMePurchaseResult(productId, success);
 }
 UIRef UIManagerRecord::LoadClothUIResource() {
   if (!clothUI) clothUI = LoadUIResource("ui_shop_cloth.vui");

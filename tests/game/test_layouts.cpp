@@ -62,6 +62,8 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
         {"ui_shop.vui", {"b_clothshop", "b_clothshop01", "b_skillshop", "b_clothshop02", "b_back"}},
         // The save-me pop-up and the time-up banner.
         {"ui_relief_pop.vui", {"b_saveme_diamond", "b_saveme_buy", "b_saveme_fast", "p_time"}},
+        // The leave confirmation of the pause screen.
+        {"ui_popupwindow3.vui", {"b_yes", "b_no"}},
         {"ui_tm_timeout.vui", {}},
     };
     for (const char* logo : {"ui_logoengine.vui", "ui_logostudio.vui", "ui_logotarnwick.vui", "ui_logo_rilto.vui",

@@ -38,10 +38,13 @@ TEST_F(RunLoop, AStoreReliveWaitingForTheFrameResumesAndRelives) {
   StartRun(1);
   g_gameScene->Pause();
   g_gameScene->fastRelife = true;
+  const int rabbits = g_playinfo->relife;
   Step(1);
   EXPECT_FALSE(g_gameScene->fastRelife);
   EXPECT_FALSE(g_gameScene->IsGamePause());
-  EXPECT_EQ(standin::CountCalls("RelifeNow"), 1);
+  // She is alive: the revive finds nothing to do and takes no rabbit.
+  EXPECT_EQ(g_playinfo->relife, rabbits);
+  EXPECT_EQ(a->CurrentStateName(), kActorRunningState);
 }
 
 // ---------------------------------------------------------------- screen halves
