@@ -45,11 +45,7 @@ class PauseSaveMe : public runtest::RunTest {
   bool DisplayShown() const { return UIManager.InGameUI.IsShown(); }
   std::string SceneState() const { return g_gameScene->States().CurrentStateName(); }
   void FallBelowScreen() {
-    course.holeFrom = -1e18;
-    StepQuiet(1);
-    ASSERT_EQ(State(), kActorRunToDropState);
-    course.headScreenY = 700;
-    StepQuiet(1);
+    RunTest::FallBelowScreen();
     ASSERT_TRUE(a->enableCallForHelp);
   }
   void PauseFromTheButton() {

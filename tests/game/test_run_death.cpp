@@ -19,15 +19,6 @@ class RunDeath : public RunTest {
     RunTest::SetUp();
     StartRun(1);
   }
-  // Off the platform and below the screen: the fall window opens on the
-  // next frame.
-  void FallBelowScreen() {
-    course.holeFrom = -1e18;
-    StepQuiet(1);
-    ASSERT_EQ(State(), kActorRunToDropState);
-    course.headScreenY = 700;
-    StepQuiet(1);
-  }
 };
 
 TEST_F(RunDeath, AFallWindowRunsThreeGameSecondsThenTheFallDeath) {

@@ -116,6 +116,15 @@ class RunTest : public hvtest::GameTest {
     }
   }
   const std::string& State() const { return a->CurrentStateName(); }
+  // Off the platform and below the screen: the fall window opens on the
+  // next frame.
+  void FallBelowScreen() {
+    course.holeFrom = -1e18;
+    StepQuiet(1);
+    ASSERT_EQ(State(), kActorRunToDropState);
+    course.headScreenY = 700;
+    StepQuiet(1);
+  }
   void Touch(engine::TouchPhase phase, double x, double y = 300, int id = 0) {
     engine::Touch t;
     t.id = id;
