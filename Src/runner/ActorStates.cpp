@@ -1,6 +1,8 @@
 #include "runner/ActorStates.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "course/Background.h"
 #include "course/Item.h"
@@ -356,52 +358,35 @@ void Actor_FlyState::Exit() {
 
 // ---------------------------------------------------------------- falls
 
+namespace {
+// The three falls differ only in where a jump in the air takes her.
+std::vector<std::pair<const char*, const char*>> FallTransitions(const char* jumpTarget) {
+  return {{"Run", kActorRunningState},        {"Jump", jumpTarget},         {"Attack", kActorAttackState},
+          {"Die", kActorDieState},            {"BirdFly", kActorBirdFlyState}, {"Relive", kActorSpawnState},
+          {"SuperJump", kActorSuperJumpState}, {"DreamJump", kActorDreamJumpState}};
+}
+void EnterFall(Actor& a, const std::string& animation) {
+  a.PlayAnimation(animation, true);
+  a.curYSpeed = 0;
+}
+}  // namespace
+
 void Actor_DropState::Create() {
-  AddTransition("Run", kActorRunningState);
-  AddTransition("Jump", kActorJumpState2);
-  AddTransition("Attack", kActorAttackState);
-  AddTransition("Die", kActorDieState);
-  AddTransition("BirdFly", kActorBirdFlyState);
-  AddTransition("Relive", kActorSpawnState);
-  AddTransition("SuperJump", kActorSuperJumpState);
-  AddTransition("DreamJump", kActorDreamJumpState);
+  for (const auto& [command, target] : FallTransitions(kActorJumpState2)) AddTransition(command, target);
 }
-void Actor_DropState::Enter(const std::any&) {
-  actor()->PlayAnimation(aniName, true);
-  actor()->curYSpeed = 0;
-}
+void Actor_DropState::Enter(const std::any&) { EnterFall(*actor(), aniName); }
 void Actor_DropState::Tick() { DropProc(*actor()); }
 
 void Actor_DropState2::Create() {
-  AddTransition("Run", kActorRunningState);
-  AddTransition("Jump", kActorFlyState);
-  AddTransition("Attack", kActorAttackState);
-  AddTransition("Die", kActorDieState);
-  AddTransition("BirdFly", kActorBirdFlyState);
-  AddTransition("Relive", kActorSpawnState);
-  AddTransition("SuperJump", kActorSuperJumpState);
-  AddTransition("DreamJump", kActorDreamJumpState);
+  for (const auto& [command, target] : FallTransitions(kActorFlyState)) AddTransition(command, target);
 }
-void Actor_DropState2::Enter(const std::any&) {
-  actor()->PlayAnimation(aniName, true);
-  actor()->curYSpeed = 0;
-}
+void Actor_DropState2::Enter(const std::any&) { EnterFall(*actor(), aniName); }
 void Actor_DropState2::Tick() { DropProc(*actor()); }
 
 void Actor_RunToDropState::Create() {
-  AddTransition("Run", kActorRunningState);
-  AddTransition("Jump", kActorJumpState);
-  AddTransition("Attack", kActorAttackState);
-  AddTransition("Die", kActorDieState);
-  AddTransition("BirdFly", kActorBirdFlyState);
-  AddTransition("Relive", kActorSpawnState);
-  AddTransition("SuperJump", kActorSuperJumpState);
-  AddTransition("DreamJump", kActorDreamJumpState);
+  for (const auto& [command, target] : FallTransitions(kActorJumpState)) AddTransition(command, target);
 }
-void Actor_RunToDropState::Enter(const std::any&) {
-  actor()->PlayAnimation(aniName, true);
-  actor()->curYSpeed = 0;
-}
+void Actor_RunToDropState::Enter(const std::any&) { EnterFall(*actor(), aniName); }
 void Actor_RunToDropState::Tick() { DropProc(*actor()); }
 
 void Actor_NoPowerDropState::Create() {
