@@ -23,7 +23,7 @@ nlohmann::json RunGame(const std::string& args, int& exitCode) {
   return r.report;
 }
 
-fs::path ScriptPath(const char* name) { return fs::path(__FILE__).parent_path().parent_path() / "scripts" / name; }
+fs::path ScriptPath(const char* name) { return fs::path(HV_TESTS_DIR) / "scripts" / name; }
 
 TEST(RunHeadless, AScriptedClassicRunGoesFromTheStartKeyToAFallDeath) {
   hvtest::TempDir d;

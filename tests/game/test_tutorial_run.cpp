@@ -48,7 +48,7 @@ nlohmann::json SavedRecord(const std::string& folder) {
 }
 
 TEST(TutorialRun, AFirstStartPlaysTheTutorialToTheFreeRunAndASecondStartPaysNothing) {
-  const std::string script = (fs::path(__FILE__).parent_path() / "tutorial_run.json").string();
+  const std::string script = (fs::path(HV_TESTS_DIR) / "game" / "tutorial_run.json").string();
   ASSERT_TRUE(fs::exists(script)) << script;
   hvtest::TempDir d;
   const int coins = PlayerInfoFields::kDefaultCoinNumber;

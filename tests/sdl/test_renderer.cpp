@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHere = fs::path(__FILE__).parent_path().string();
+const std::string kHere = std::string(HV_TESTS_DIR) + "/sdl";
 // Built beside the game, in the backend's own folder of the build tree.
 const fs::path kSelfCheck = fs::path(HV_GAME_BINARY).parent_path().parent_path() / "engine" / "sdl" / "hv-sdl-selfcheck";
 

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHere = fs::path(__FILE__).parent_path().string();
+const std::string kHere = std::string(HV_TESTS_DIR) + "/sdl";
 
 using hvtest::Quote;
 using hvtest::ReadAll;

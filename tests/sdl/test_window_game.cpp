@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHere = fs::path(__FILE__).parent_path().string();
+const std::string kHere = std::string(HV_TESTS_DIR) + "/sdl";
 constexpr int kW = 960, kH = 640;
 
 using hvtest::Quote;
