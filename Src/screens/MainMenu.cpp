@@ -78,7 +78,7 @@ void LeaveShopsForCoinStore() {
   UIManagerStandIn::ShowClothUI(false);
   UIManagerStandIn::ShowSkillUI(false);
   UIManagerStandIn::ShowGoldCoinUI(true);
-  UIManager.resurrectConfirmUI.Show(false);
+  UIManager.ShowResurrectConfirmUI(false);
   UIManagerStandIn::ShowPreviewUI(false, false);
   UIManagerStandIn::ShowDecorationUI(false, false);
   if (g_playinfo) g_playinfo->RevertDecoration();
@@ -205,7 +205,7 @@ void TestUIOnRelease(const std::string& element, bool flag) {
   else if (n == "b_yes") {
     LeaveShopsForCoinStore();
   } else if (n == "b_no") {
-    m.resurrectConfirmUI.Show(false);
+    m.ShowResurrectConfirmUI(false);
   }
   // The run display, pause and save-me buttons.
   else if (n == "b_plause") {

@@ -128,6 +128,8 @@ class UIManagerRecord {
   void ShowSettlementUI(bool show);
   void DeferredPurchaseProduct(const std::string& productId, bool success);
   UIRef LoadClothUIResource();
+  // ---- Shops
+  void ShowResurrectConfirmUI(bool show);
   void LoadAchievementUI();
   // ---- Main menu's own screens
   void ShowOptions(bool show);
