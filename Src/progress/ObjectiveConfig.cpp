@@ -7,6 +7,7 @@
 
 #include "loop/GameScene.h"
 #include "runner/Actor.h"
+#include "screens/StartItemUI.h"
 
 namespace {
 
@@ -236,16 +237,6 @@ double Percent(double value, std::optional<double> target) {
   return std::min(value / *target, 1.0);
 }
 
-// The start-item screen's layout, when it was loaded through the language folders.
-engine::UIRef StartItemLayout() {
-  static constexpr std::string_view kFile = "/ui_item_select.vui";
-  for (const engine::UIRef& root : engine::ui::Layouts()) {
-    const std::string path = engine::ui::LayoutPath(root);
-    if (path.size() >= kFile.size() && path.compare(path.size() - kFile.size(), kFile.size(), kFile) == 0) return root;
-  }
-  return engine::UIRef();
-}
-
 }  // namespace
 
 // Outfit pictures come from the outfit shop; until it builds them there is no picture.
@@ -387,7 +378,7 @@ void OtherObjectiveProc(int mission, double counter) {
 }
 
 StartItemScreenState GetStartItemScreenState() {
-  const engine::UIRef root = StartItemLayout();
+  const engine::UIRef root = StartItemUI.mainUI;
   return StartItemScreenState{static_cast<bool>(root), root && root.IsShown()};
 }
 
@@ -503,7 +494,7 @@ std::optional<std::string> GetNextObjectiveDesc(const ObjectiveSeries& series, i
 // ---- icons -----------------------------------------------------------------------
 
 engine::UIRef CloneItemIconUI(int n) {
-  const engine::UIRef slot = StartItemLayout().Find("s_item" + std::to_string(n));
+  const engine::UIRef slot = StartItemUI.mainUI.Find("s_item" + std::to_string(n));
   const engine::UIRef icon = slot.Find("s_item_icon");
   if (!icon) return engine::UIRef();
   return icon.Clone();

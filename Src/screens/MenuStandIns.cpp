@@ -3,6 +3,7 @@
 #include "loop/GameScene.h"
 #include "loop/SceneStandIns.h"
 #include "screens/PlayModeUI.h"
+#include "screens/StartItemUI.h"
 #include "ui/UIManager.h"
 
 namespace standin {
@@ -16,29 +17,14 @@ std::string WithFlags(const char* name, bool a, bool b) {
 }
 }  // namespace
 
-bool StartItemUIStandIn::bRestart = false;
-void StartItemUIStandIn::Show(bool show) {
-  standin::Note(WithFlag("StartItemUI.Show", show));
-  if (!show) return;
-  // Straight on, as its start with nothing chosen: game time resumes, and a
-  // replay restarts the run in place.
-  if (bRestart) {
-    if (g_gameScene) g_gameScene->Resume();
-    RestartGame();
-    bRestart = false;
-  } else {
-    StartGame();
-  }
-}
-
 // The challenge pop-up's handler: its "b_yes" closes it and goes on to the
 // start items, as the stand-in way to them does.
 void DailyChallengeNotifyUIOnRelease(const std::string& element, bool) {
   standin::Note("DailyChallengeNotifyUIOnRelease(" + element + ")");
   if (element != "b_yes") return;
   PlayModeUI.dailyChallengeNotifyUI.Show(false);
-  StartItemUIStandIn::bRestart = false;
-  StartItemUIStandIn::Show(true);
+  StartItemUI.bRestart = false;
+  StartItemUI.Show(true);
 }
 
 namespace {
@@ -50,8 +36,8 @@ const bool kChallengeHandlerRegistered = [] {
 
 void DailyChallengeStandIn::InitDailyChallegeUI() {
   standin::Note("InitDailyChallegeUI");
-  StartItemUIStandIn::bRestart = false;
-  StartItemUIStandIn::Show(true);
+  StartItemUI.bRestart = false;
+  StartItemUI.Show(true);
 }
 
 void UIManagerStandIn::ShowShopUI(bool show) {

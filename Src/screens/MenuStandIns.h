@@ -5,14 +5,6 @@
 // log (standin::Calls) and goes when its screen lands.
 #include <string>
 
-// The start-item screen as the play-mode screen opens it. Show(true) goes
-// straight on as its start button with nothing chosen: with bRestart false
-// it calls StartGame.
-namespace StartItemUIStandIn {
-extern bool bRestart;
-void Show(bool show);
-}  // namespace StartItemUIStandIn
-
 // The daily distance challenge's way to the start items: opens the
 // start-item screen at once (as after a challenge won in the last 24 hours).
 namespace DailyChallengeStandIn {

@@ -190,10 +190,6 @@ void ShowBonusConfirmUI(bool show) {
   ObjectivePanelState& s = S();
   if (!s.bonusPopUI) {
     s.bonusPopUI = LoadUIResource("ui_objective_bonus_pop.vui");
-    // The start-item screen's press handler does nothing; it is there before
-    // that screen is, so that a press on the pop-up finds it.
-    if (!engine::ui::HasHandler("StartItemUIOnPress"))
-      engine::ui::RegisterHandler("StartItemUIOnPress", [](const std::string&, bool) {});
     s.bonusPopUI.Bind(engine::UIEvent::Press, "StartItemUIOnPress", true);
     s.bonusPopUI.Bind(engine::UIEvent::Release, "BonusConfirmUIOnRelease", true);
   }

@@ -12,6 +12,7 @@
 #include "runner/ActorStates.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuStandIns.h"
+#include "screens/StartItemUI.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -104,7 +105,7 @@ bool PauseSaveMeOnRelease(const std::string& n) {
     if (g_gameScene && !m.isTipPause) g_gameScene->Resume();
   } else if (n == "b_repaly") {
     m.ShowInGamePauseUI(false);
-    StartItemUIStandIn::bRestart = true;
+    StartItemUI.bRestart = true;
     // The revive buttons and the slow motion stay until the player confirms:
     // "no" goes back to the pause screen with the window still usable.
     HideDailyTaskPanel();
@@ -130,18 +131,18 @@ void LeaveConfirmUIOnRelease(const std::string& element, bool) {
   if (element == "b_yes") {
     ClearObjectives();
     ResetObjectives();
-    if (StartItemUIStandIn::bRestart) {
+    if (StartItemUI.bRestart) {
       m.ShowLeaveConfirmUI(false);
       m.HideSaveMeButtons();
       engine::time::SetFrameTimeMultiplier(1);
-      StartItemUIStandIn::Show(true);
+      StartItemUI.Show(true);
     } else if (g_gameScene) {
       g_gameScene->ForceReturnToMainUI();
     }
   } else if (element == "b_no") {
     m.ShowLeaveConfirmUI(false);
     m.ShowInGamePauseUI(true);
-    StartItemUIStandIn::bRestart = false;
+    StartItemUI.bRestart = false;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "progress/ShopInfo.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuStandIns.h"
+#include "screens/StartItemUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
 
@@ -71,8 +72,8 @@ void StartFromPlayMode() {
     if (!m.dailyChallegeIconUI) m.dailyChallegeIconUI = m.InGameUI.Find("s_distance_icon004(3)");
     m.dailyChallegeNumberUI.Show(false);
     m.dailyChallegeIconUI.Show(false);
-    StartItemUIStandIn::bRestart = false;
-    StartItemUIStandIn::Show(true);
+    StartItemUI.bRestart = false;
+    StartItemUI.Show(true);
     return;
   }
   // The tutorial turns the challenge's award off; a normal start turns it on

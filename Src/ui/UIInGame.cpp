@@ -13,6 +13,7 @@
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
 #include "runner/ActorStates.h"
+#include "screens/StartItemUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIReport.h"
 #include "ui/UIScreens.h"
@@ -242,7 +243,7 @@ void UIManagerRecord::TickInGameUI() {
   TickPowerSlot();
   TickTimeModeEx();
   // 2.
-  if (GetStartItemScreenState().showing) TickStartItemPanel();
+  if (GetStartItemScreenState().showing) StartItemUI.Tick();
   // 3.-4. The display keeps the base costs of the tuning table, not the
   // runner's upgraded ones.
   const double power = a ? a->GetPower() : 0;

@@ -8,6 +8,7 @@
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
+#include "screens/StartItemUI.h"
 #include "ui/UIScreens.h"
 
 UIManagerRecord UIManager;
@@ -219,7 +220,7 @@ void UIManagerRecord::TickOutGameUI() {
   TickSnapshotShine();
   UpdateCoinItems(MainUI);
   TickDailyTaskPanel();
-  TickStartItemPanel();
+  StartItemUI.Tick();
 }
 
 void CBPurchaseProductState(const std::string& productId, bool success) {

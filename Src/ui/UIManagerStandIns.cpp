@@ -8,6 +8,7 @@
 #include "screens/ObjectivePanel.h"
 #include "screens/PauseSaveMe.h"
 #include "screens/PlayModeUI.h"
+#include "screens/StartItemUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
 
@@ -40,9 +41,9 @@ void UIManagerRecord::TickDailyChallege() {}
 
 // ---- Panels of other modules
 void TickDailyTaskPanel() {}
-void TickStartItemPanel() {}
 void TickDailyTaskInGame() {}
 void ResetUIScreenState() {
   ResetMainMenuGlobals();
   ResetPlayModeScreens();
+  ResetStartItemUI();
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The screen manager's calls into panels of other modules (daily tasks,
-// start items, play-mode and scene screens, the objective panel). Each
+// play-mode and scene screens, the objective panel). Each
 // forwards to its module.
 #include <engine/ui.h>
 
 void TickDailyTaskPanel();
-void TickStartItemPanel();
 void LoadPlayScreens();
 // The daily-task panel's work in a run frame.
 void TickDailyTaskInGame();

@@ -107,6 +107,19 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
     for (int n = 1; n <= 5; ++n) pause.push_back("s_ratestar" + std::to_string(n));
     e["ui_pause.vui"] = pause;
     e["ui_objective_bonus_pop.vui"] = {"s_text_dummy", "s_cat", "s_dummy", "b_ok"};
+    // The start-item screen: balances, totals, the auto-use switch, six slots
+    // (each with its tick, text place, price and icon) and the objective panel.
+    std::vector<std::string> items = {"n_player_price", "n_dimond", "n_cost_coin", "n_cost_diamond",
+                                      "s_autouse_item", "s_check", "s_autouse_text_dummy", "b_autouse_item",
+                                      "b_start", "b_add_coin", "b_add_diamon", "s_text_dummy", "s_coin",
+                                      "s_diamon", "n_price", "s_item_icon"};
+    for (int k = 1; k <= 6; ++k) {
+      items.push_back("s_item" + std::to_string(k));
+      items.push_back("b_item" + std::to_string(k));
+    }
+    for (const std::string& name : pause)
+      if (name.starts_with("s_")) items.push_back(name);
+    e["ui_item_select.vui"] = items;
     // The play-mode screen and the scene-select screen (each page holds the
     // six slots, each slot its button, icon, tags and highlight).
     e["ui_playmode.vui"] = {"s_classicmode", "s_timemode", "s_rushmode", "b_classicmode", "b_timemode",

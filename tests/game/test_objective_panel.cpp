@@ -15,6 +15,7 @@
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
 #include "screens/ObjectivePanel.h"
+#include "screens/StartItemUI.h"
 #include "test_run_fixture.h"
 #include "ui/UIManager.h"
 
@@ -99,7 +100,9 @@ class ObjectivePanel : public runtest::RunTest {
   }
   // The start-item screen, loaded and hidden: the stars of a run's end count.
   UIRef LoadStartItemScreen(bool shown) {
-    return AddPanelLayout("Resources/ui_cn/ui_item_select.vui", "ui_item_select", "s_objective_bk", true, shown);
+    StartItemUI.mainUI =
+        AddPanelLayout("Resources/ui_cn/ui_item_select.vui", "ui_item_select", "s_objective_bk", true, shown);
+    return StartItemUI.mainUI;
   }
   // The run's records as the start-item screen leaves them before a run.
   void BeginRun() {

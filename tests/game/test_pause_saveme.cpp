@@ -9,6 +9,7 @@
 
 #include "progress/ObjectiveConfig.h"
 #include "screens/MenuStandIns.h"
+#include "screens/StartItemUI.h"
 #include "screens/PauseSaveMe.h"
 #include "screens/UIGlobalFunction.h"
 #include "test_run_fixture.h"
@@ -32,12 +33,12 @@ class PauseSaveMe : public runtest::RunTest {
   void SetUp() override {
     runtest::RunTest::SetUp();
     UIManager.LoadResource("play_resource");
-    StartItemUIStandIn::bRestart = false;
+    StartItemUI.bRestart = false;
     services::SetStoreAvailable(true);
     StartRun(1);
   }
   void TearDown() override {
-    StartItemUIStandIn::bRestart = false;
+    StartItemUI.bRestart = false;
     runtest::RunTest::TearDown();
   }
   bool PauseShown() const { return UIManager.InGamePauseUI.IsShown(); }
@@ -59,7 +60,7 @@ class PauseSaveMe : public runtest::RunTest {
                                     (shown ? "true" : "false") + "}",
                                 &err);
     ASSERT_TRUE(root) << err;
-    ui::AddLayout("Resources/ui_cn/ui_item_select.vui", std::move(root));
+    StartItemUI.mainUI = ui::AddLayout("Resources/ui_cn/ui_item_select.vui", std::move(root));
   }
 };
 
@@ -172,14 +173,14 @@ TEST_F(PauseSaveMe, ReplayThenNoReturnsToPauseAndALaterMainMenuYesEndsTheRun) {
   TestUIOnRelease("b_repaly", true);
   EXPECT_FALSE(PauseShown());
   EXPECT_TRUE(LeaveShown());
-  EXPECT_TRUE(StartItemUIStandIn::bRestart);
+  EXPECT_TRUE(StartItemUI.bRestart);
   EXPECT_EQ(standin::CountCalls("DailyTaskUI.Show(false)"), 1);
   int clicks = Clicks();
   LeaveConfirmUIOnRelease("b_no", true);
   EXPECT_EQ(Clicks(), clicks + 1);
   EXPECT_FALSE(LeaveShown());
   EXPECT_TRUE(PauseShown());
-  EXPECT_FALSE(StartItemUIStandIn::bRestart);
+  EXPECT_FALSE(StartItemUI.bRestart);
   TestUIOnRelease("b_mainmenu", true);
   EXPECT_FALSE(PauseShown());
   EXPECT_TRUE(LeaveShown());
@@ -190,7 +191,7 @@ TEST_F(PauseSaveMe, ReplayThenNoReturnsToPauseAndALaterMainMenuYesEndsTheRun) {
   EXPECT_FALSE(LeaveShown());
   EXPECT_FALSE(PauseShown());
   EXPECT_FALSE(g_gameScene->IsGamePause());
-  EXPECT_EQ(standin::CountCalls("StartItemUI.Show(true)"), 0);
+  EXPECT_FALSE(StartItemUI.mainUI) << "the start items were never opened";
 }
 
 TEST_F(PauseSaveMe, ReplayYesGoesToTheStartItemsInPlace) {
@@ -200,11 +201,16 @@ TEST_F(PauseSaveMe, ReplayYesGoesToTheStartItemsInPlace) {
   TestUIOnRelease("b_repaly", true);
   LeaveConfirmUIOnRelease("b_yes", true);
   EXPECT_FALSE(LeaveShown());
-  EXPECT_EQ(standin::CountCalls("StartItemUI.Show(true)"), 1);
+  EXPECT_TRUE(StartItemUI.mainUI.IsShown());
+  EXPECT_TRUE(ui::IsModal(StartItemUI.mainUI));
   EXPECT_EQ(SceneState(), "GameScene_IngameState");
-  // The start items go straight on: the run starts again in place and plays.
-  EXPECT_FALSE(StartItemUIStandIn::bRestart);
+  EXPECT_TRUE(StartItemUI.bRestart);
+  EXPECT_TRUE(g_gameScene->IsGamePause()) << "the run waits under the start items";
+  // Their start restarts the run in place, and it plays.
+  StartItemUIOnRelease("b_start", true);
+  EXPECT_FALSE(StartItemUI.bRestart);
   EXPECT_FALSE(g_gameScene->IsGamePause());
+  EXPECT_EQ(SceneState(), "GameScene_IngameState");
   EXPECT_LT(g_gameScene->actor->mileage, 1.0);
 }
 

@@ -19,6 +19,7 @@
 #include "screens/MainMenu.h"
 #include "screens/MenuStandIns.h"
 #include "screens/PlayModeUI.h"
+#include "screens/StartItemUI.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
 
@@ -243,7 +244,8 @@ TEST_F(PlayModeHelp, TheFirstTimedRunShowsItsHelpAndALobbyReleaseStartsTheRun) {
     PlayModeUIOnRelease(c.tab, true);
     PlayModeUIOnRelease("b_start", true);
     EXPECT_FALSE(PlayModeUI.MainUI.IsShown());
-    EXPECT_EQ(standin::CountCalls("StartItemUI.Show(true)"), 1);
+    EXPECT_TRUE(StartItemUI.mainUI.IsShown());
+    StartItemUIOnRelease("b_start", true);
     EXPECT_EQ(standin::CountCalls("ResetDailyChallange"), 1) << "armed before the help closes";
     UIRef help = c.rush ? RushHelp() : TimeHelp();
     EXPECT_TRUE(help.IsShown());
@@ -269,6 +271,7 @@ TEST_F(PlayModeHelp, AfterTheHelpWasOpenedFromTheScreenTheFirstTimedRunStartsWit
   PlayModeUIOnRelease("b_introduction", true);
   PlayModeUI.ShowModeHelpUI();
   PlayModeUIOnRelease("b_start", true);
+  StartItemUIOnRelease("b_start", true);
   EXPECT_FALSE(PlayModeUI.ShowTimeModeHelpUIForPlay);
   EXPECT_FALSE(TimeHelp().IsShown());
   Frames(1, kDt);
@@ -282,8 +285,10 @@ TEST_F(PlayMode, ClassicStartHidesBothCountDownsAndStartsTheRun) {
   OpenFromMenu();
   UIManager.enableDailyChallenge = false;  // left off by an earlier tutorial
   PlayModeUIOnRelease("b_start", true);
-  EXPECT_EQ(standin::Calls(), (std::vector<std::string>{"InitDailyChallegeUI", "StartItemUI.Show(true)",
-                                                        "ResetDailyChallange"}));
+  EXPECT_EQ(standin::Calls(), std::vector<std::string>{"InitDailyChallegeUI"});
+  EXPECT_TRUE(StartItemUI.mainUI.IsShown());
+  StartItemUIOnRelease("b_start", true);
+  EXPECT_EQ(standin::Calls(), (std::vector<std::string>{"InitDailyChallegeUI", "ResetDailyChallange"}));
   EXPECT_TRUE(UIManager.enableDailyChallenge) << "a normal start turns the challenge's award on again";
   EXPECT_FALSE(UIManager.InGameUI.Find("s_timecount_cat").IsShown());
   EXPECT_FALSE(UIManager.InGameUI.Find("s_time_dim").IsShown());
@@ -297,8 +302,7 @@ TEST_F(PlayMode, TheTutorialStartSkipsTheChallengeAndHidesItsDisplay) {
   OpenFromMenu();
   UIManager.dailyChallegeNumberUI = UIRef();
   UIManager.dailyChallegeIconUI = UIRef();
-  StartItemUIStandIn::bRestart = true;
-  // Seen after the stand-in's start: with bRestart left set it would not start.
+  StartItemUI.bRestart = true;
   PlayModeUIOnRelease("b_start", true);
   EXPECT_FALSE(UIManager.enableDailyChallenge);
   EXPECT_EQ(UIManager.dailyChallegeNumberUI, UIManager.InGameUI.Find("n_dailychallege"));
@@ -306,9 +310,9 @@ TEST_F(PlayMode, TheTutorialStartSkipsTheChallengeAndHidesItsDisplay) {
   EXPECT_TRUE(UIManager.dailyChallegeNumberUI);
   EXPECT_FALSE(UIManager.dailyChallegeNumberUI.IsShown());
   EXPECT_FALSE(UIManager.dailyChallegeIconUI.IsShown());
-  EXPECT_FALSE(StartItemUIStandIn::bRestart);
+  EXPECT_FALSE(StartItemUI.bRestart);
   EXPECT_EQ(standin::CountCalls("InitDailyChallegeUI"), 0);
-  EXPECT_EQ(standin::CountCalls("StartItemUI.Show(true)"), 1);
+  EXPECT_TRUE(StartItemUI.mainUI.IsShown());
 }
 
 // ---------------------------------------------------------------- gift
@@ -479,6 +483,7 @@ TEST_F(SceneSelect, AnOwnedSceneConfirmedPutsItsIconOnTheSceneButtonAndTheRunUse
   EXPECT_EQ(copies, 1);
 
   PlayModeUIOnRelease("b_start", true);
+  StartItemUIOnRelease("b_start", true);
   Frames(1, kDt);
   ASSERT_EQ(State(), kSceneIngameState);
   EXPECT_EQ(g_gameScene->currentLevel, 8);

@@ -11,6 +11,7 @@
 
 #include "progress/ObjectiveConfig.h"
 #include "progress/ShopInfo.h"
+#include "screens/StartItemUI.h"
 #include "test_progress_fixture.h"
 
 namespace {
@@ -31,6 +32,7 @@ class ObjectiveTest : public hvtest::ProgressTest {
     }
     engine::UIRef ref = engine::ui::AddLayout("Resources/ui_cn/ui_item_select.vui", std::move(root));
     ref.Show(shown);
+    StartItemUI.mainUI = ref;
     return ref;
   }
 

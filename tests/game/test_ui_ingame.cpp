@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "screens/StartItemUI.h"
 #include "test_run_fixture.h"
 #include "ui/UIManager.h"
 
@@ -62,7 +63,7 @@ class InGameDisplay : public runtest::RunTest {
     std::string err;
     auto root = ui::ParseLayout(json, &err);
     ASSERT_TRUE(root) << err;
-    ui::AddLayout("Resources/ui_cn/ui_item_select.vui", std::move(root));
+    StartItemUI.mainUI = ui::AddLayout("Resources/ui_cn/ui_item_select.vui", std::move(root));
   }
 };
 
