@@ -17,6 +17,7 @@
 #include "loop/TeachingMode.h"
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
+#include "screens/GoldCoinUI.h"
 #include "screens/MainMenu.h"
 #include "runner/Actor.h"
 #include "screens/UIGlobalFunction.h"
@@ -116,6 +117,7 @@ void Wex::Create() {
   engine::RegisterScriptClass<Actor>("Actor");
   RegisterPlayerInfoCallbacks();
   RegisterMainMenuCallbacks();
+  RegisterStoreCallbacks();
   // 10. The scene; its Create runs inside the spawn, after the slot is set.
   engine::Handle<engine::GameObject> scene;
   engine::SpawnByName("GameScene", scene);

@@ -176,6 +176,13 @@ bool PlayerInfo::BuyItem(const std::string& key) {
       IncShield(row->count);
       break;
     case ItemKind::Scene:
+      // A scene sold here is owned from now on, as one bought on the scene
+      // screen is.
+      if (const ItemInfoNameRow* named = GetItemInfoByName(key); named && named->item.index >= 1) {
+        const auto n = static_cast<std::size_t>(named->item.index);
+        if (LevelState.size() < n) LevelState.resize(n, false);
+        LevelState[n - 1] = true;
+      }
       break;
   }
   Pay(*this, row->price, inCoins);

@@ -77,7 +77,7 @@ const ShopCatalogue<DecorationInfoRow> DecorationInfo = {
     {"li_pose6", {"pose6", Pose, 3000, {"pose3_rabbit"}}},
 };
 
-const ShopCatalogue<ItemInfoRow> ItemInfo = {
+ShopCatalogue<ItemInfoRow> ItemInfo = {
     {"li_buttercake", {300, TypeCoin, ItemKind::RestorePower, 1}},
     {"li_buttercake10", {5, TypeDiamond, ItemKind::RestorePower, 10}},
     {"li_shield", {300, TypeCoin, ItemKind::Shield, 1}},
@@ -122,7 +122,7 @@ const std::vector<SceneInfoRow> SceneInfo = {
 };
 
 // Scenes are sold on the scene screen (BuyScene), not through the item shop.
-const std::vector<ItemInfoNameRow> ItemInfoNameSet = {};
+std::vector<ItemInfoNameRow> ItemInfoNameSet = {};
 
 const std::vector<ExchangeInfoRow> ExchangeInfo = {
     {1000, 0},

@@ -137,13 +137,13 @@ inline bool IsCoinPrice(const std::optional<int>& moneyType) { return !moneyType
 
 extern ShopCatalogue<ClothInfoRow> ClothInfo;
 extern const ShopCatalogue<DecorationInfoRow> DecorationInfo;
-extern const ShopCatalogue<ItemInfoRow> ItemInfo;
+extern ShopCatalogue<ItemInfoRow> ItemInfo;
 extern const ShopCatalogue<SkillInfoRow> SkillInfo;
 // Pack configurations, numbered from 1 (coinSopUIResConfig of UIManager).
 extern const std::vector<ShopCatalogue<CoinInfoPack>> CoinInfo;
 // Scene prices by scene number: SceneInfo[n - 1] is scene n.
 extern const std::vector<SceneInfoRow> SceneInfo;
-extern const std::vector<ItemInfoNameRow> ItemInfoNameSet;
+extern std::vector<ItemInfoNameRow> ItemInfoNameSet;
 // Row n (from 1) belongs to redeem code n + 99.
 extern const std::vector<ExchangeInfoRow> ExchangeInfo;
 extern const std::vector<AchievementConfigRow> AchievementConfig;

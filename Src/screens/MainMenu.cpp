@@ -73,12 +73,13 @@ void OpenReliefPage() {
 
 // The money pop-up's "yes": leave the shop for the coin-pack store.
 void LeaveShopsForCoinStore() {
+  UIManagerRecord& m = UIManager;
   ClothShopStandIn::ExitClothShopping();
-  UIManagerStandIn::ShowItemUI(false);
+  m.ShowItemUI(false);
   UIManagerStandIn::ShowClothUI(false);
-  UIManagerStandIn::ShowSkillUI(false);
-  UIManagerStandIn::ShowGoldCoinUI(true);
-  UIManager.ShowResurrectConfirmUI(false);
+  m.ShowSkillUI(false);
+  m.ShowGoldCoinUI(true);
+  m.ShowResurrectConfirmUI(false);
   UIManagerStandIn::ShowPreviewUI(false, false);
   UIManagerStandIn::ShowDecorationUI(false, false);
   if (g_playinfo) g_playinfo->RevertDecoration();
@@ -142,7 +143,7 @@ void TestUIOnRelease(const std::string& element, bool flag) {
   } else if (n == "b_button_shop") {
     m.LoadResource("shop_resource");
     m.ShowMainUI(false);
-    UIManagerStandIn::ShowShopUI(true);
+    m.ShowShopUI(true);
   } else if (n == "b_mycloth") {
     BagUIStandIn::Load();
     m.ShowMainUI(false);
@@ -154,7 +155,7 @@ void TestUIOnRelease(const std::string& element, bool flag) {
   } else if (n == "b_add_coin" || n == "b_add_diamon") {
     m.LoadResource("shop_resource");
     m.ShowMainUI(false);
-    UIManagerStandIn::ShowGoldCoinUI(true);
+    m.ShowGoldCoinUI(true);
   } else if (n == "b_achievement") {
     m.LoadAchievementUI();
     m.ShowMainUI(false);
@@ -186,20 +187,20 @@ void TestUIOnRelease(const std::string& element, bool flag) {
   }
   // Shop hub.
   else if (n == "b_clothshop") {
-    UIManagerStandIn::ShowShopUI(false);
+    m.ShowShopUI(false);
     UIManagerStandIn::ShowClothUI(true);
   } else if (n == "b_clothshop01") {
-    UIManagerStandIn::ShowShopUI(false);
-    UIManagerStandIn::ShowItemUI(true);
+    m.ShowShopUI(false);
+    m.ShowItemUI(true);
   } else if (n == "b_skillshop") {
-    UIManagerStandIn::ShowShopUI(false);
-    UIManagerStandIn::ShowSkillUI(true);
+    m.ShowShopUI(false);
+    m.ShowSkillUI(true);
   } else if (n == "b_clothshop02") {
-    UIManagerStandIn::ShowShopUI(false);
-    UIManagerStandIn::ShowGoldCoinUI(true);
+    m.ShowShopUI(false);
+    m.ShowGoldCoinUI(true);
   } else if (n == "b_back") {
     m.ShowMainUI(true);
-    UIManagerStandIn::ShowShopUI(false);
+    m.ShowShopUI(false);
   }
   // Money pop-up.
   else if (n == "b_yes") {

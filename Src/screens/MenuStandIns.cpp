@@ -40,14 +40,7 @@ void DailyChallengeStandIn::InitDailyChallegeUI() {
   StartItemUI.Show(true);
 }
 
-void UIManagerStandIn::ShowShopUI(bool show) {
-  standin::Note(WithFlag("ShowShopUI", show));
-  UIManager.ShopUI.Show(show);
-}
 void UIManagerStandIn::ShowClothUI(bool show) { standin::Note(WithFlag("ShowClothUI", show)); }
-void UIManagerStandIn::ShowItemUI(bool show) { standin::Note(WithFlag("ShowItemUI", show)); }
-void UIManagerStandIn::ShowSkillUI(bool show) { standin::Note(WithFlag("ShowSkillUI", show)); }
-void UIManagerStandIn::ShowGoldCoinUI(bool show) { standin::Note(WithFlag("ShowGoldCoinUI", show)); }
 void UIManagerStandIn::ShowDecorationUI(bool show, bool returnToMenu) {
   standin::Note(WithFlags("ShowDecorationUI", show, returnToMenu));
 }

@@ -14,12 +14,7 @@ void DailyChallengeNotifyUIOnRelease(const std::string& element, bool flag);
 
 // The shops and the photo studio (operations of the screen manager).
 namespace UIManagerStandIn {
-// Shows or hides the shop hub's layout.
-void ShowShopUI(bool show);
 void ShowClothUI(bool show);
-void ShowItemUI(bool show);
-void ShowSkillUI(bool show);
-void ShowGoldCoinUI(bool show);
 void ShowDecorationUI(bool show, bool returnToMenu);
 void ShowPreviewUI(bool show, bool share);
 }  // namespace UIManagerStandIn

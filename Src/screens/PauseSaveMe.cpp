@@ -164,12 +164,15 @@ bool ApplySaveMePurchaseResult(const std::string& productId, bool success) {
   g_InGamePurchase = false;
   pendingProduct.clear();
   if (g_gameScene) g_gameScene->Resume();
-  if (!success) return true;
+  if (!success) return false;
   if (productId == "FastRelife") {
     if (g_gameScene && IsSaveMeWindowOpen()) g_gameScene->fastRelife = true;
-  } else if (g_gameScene && g_gameScene->HasStates() &&
-             g_gameScene->States().CurrentStateName() == "GameScene_IngameState") {
-    SaveMeUIOnRelease("b_saveme_diamond", true);
+    return false;
   }
+  if (!g_gameScene || !g_gameScene->HasStates() ||
+      g_gameScene->States().CurrentStateName() != "GameScene_IngameState")
+    return false;
+  UIManager.HideSaveMeButtons();
+  SaveMeUIOnRelease("b_saveme_diamond", true);
   return true;
 }

@@ -16,8 +16,10 @@ void SaveMeUIOnRelease(const std::string& element, bool flag);
 // Revives at once (the rabbit buttons, and a bought fast revive).
 void RelifeNow();
 
-// A store result for a purchase the save-me pop-up started. Returns false
-// when no such purchase was waiting (the result is then not ours).
+// A store result for a purchase the save-me pop-up started: game time runs
+// again, a bought fast revive is armed and a bought pack buys the rescue
+// rabbit and revives. True when that revive was started; false for it not
+// started, and for a result no save-me purchase was waiting for.
 bool ApplySaveMePurchaseResult(const std::string& productId, bool success);
 
 // Whether a save-me window is open: a fall window, or the pop-up time of a

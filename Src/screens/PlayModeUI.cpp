@@ -481,7 +481,7 @@ void SceneSelectUIOnRelease(const std::string& element, bool) {
   } else if (n == "b_add_coin" || n == "b_add_diamon") {
     s.curScene = 0;
     s.Show(false);
-    UIManagerStandIn::ShowGoldCoinUI(true);
+    UIManager.ShowGoldCoinUI(true);
   } else if (n == "b_before" || n == "b_next") {
     const bool back = n == "b_before";
     if (back ? s.curPage <= 1 : s.curPage >= SceneSelectUIRecord::maxPageCount) return;
@@ -521,7 +521,7 @@ void SceneSelectBuyConfirmUIOnRelease(const std::string& element, bool) {
   if (element == "b_yes") {
     s.curScene = 0;
     s.Show(false);
-    UIManagerStandIn::ShowGoldCoinUI(true);
+    UIManager.ShowGoldCoinUI(true);
     s.ShowBuyConfirmUI(false);
   } else if (element == "b_no") {
     s.ShowBuyConfirmUI(false);

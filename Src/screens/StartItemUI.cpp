@@ -102,7 +102,7 @@ void GoToCoinShop() {
   if (InRun()) g_gameScene->ForceReturnToMainUI();
   UIManager.ShowMainUI(false);
   StartItemUI.Show(false);
-  UIManagerStandIn::ShowGoldCoinUI(true);
+  UIManager.ShowGoldCoinUI(true);
 }
 
 void StartRun() {

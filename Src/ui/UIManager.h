@@ -129,7 +129,17 @@ class UIManagerRecord {
   void DeferredPurchaseProduct(const std::string& productId, bool success);
   UIRef LoadClothUIResource();
   // ---- Shops
+  void ShowShopUI(bool show);
+  void ShowSkillUI(bool show);
+  void LoadItemUI();
+  void ShowItemUI(bool show);
+  void ShowScenePreview(const std::string& rowName);
+  void HideAllScenePreview(UIRef layout);
+  void CheckItemFlag(const std::string& rowName);
   void ShowResurrectConfirmUI(bool show);
+  void LoadGoldCoinUI();
+  void ShowGoldCoinUI(bool show);
+  void PausePurchasing(bool purchasing);
   void LoadAchievementUI();
   // ---- Main menu's own screens
   void ShowOptions(bool show);

@@ -9,6 +9,7 @@
 #include "screens/PauseSaveMe.h"
 #include "screens/PlayModeUI.h"
 #include "screens/StartItemUI.h"
+#include "screens/ShopUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
 
@@ -20,16 +21,6 @@ void UIManagerRecord::ShowInGamePauseUI(bool show) {
   if (show) InitObjectiveContent(InGamePauseUI, false, false);
 }
 void UIManagerRecord::ShowSettlementUI(bool show) { SettlementUI.Show(show); }
-// The store's crediting: a bought pack queues its statistics event and asks
-// for a save on the next tick, as the purse's own crediting does.
-void UIManagerRecord::DeferredPurchaseProduct(const std::string& productId, bool success) {
-  if (success) {
-    statisticEventList.emplace_back("BuyCount", "Coin:" + productId);
-    DeferredSavePlayinfo = true;
-  }
-  // A purchase from the save-me pop-up: the run resumes, and a revive follows.
-  ApplySaveMePurchaseResult(productId, success);
-}
 UIRef UIManagerRecord::LoadClothUIResource() {
   if (!clothUI) clothUI = LoadUIResource("ui_shop_cloth.vui");
   return clothUI;
@@ -46,4 +37,5 @@ void ResetUIScreenState() {
   ResetMainMenuGlobals();
   ResetPlayModeScreens();
   ResetStartItemUI();
+  ResetShopGlobals();
 }

@@ -19,6 +19,7 @@
 #include "support/game_fixture.h"
 #include "loop/Config.h"
 #include "progress/ShopInfo.h"
+#include "screens/ShopUI.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -59,7 +60,12 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
         {"ui_about.vui", {"b_yes"}},
         {"ui_credits.vui", {"b_ach_mainmenu"}},
         {"ui_relief.vui", {"b_ach_mainmenu"}},
-        {"ui_shop.vui", {"b_clothshop", "b_clothshop01", "b_skillshop", "b_clothshop02", "b_back"}},
+        // The shop hub with its badges and "new" marks.
+        {"ui_shop.vui",
+         {"b_clothshop", "b_clothshop01", "b_skillshop", "b_clothshop02", "b_back", "s_newskill", "s_new1",
+          "s_new2", "s_new3", "s_skillshop", "n_skillshop_n", "s_clothshop", "n_clothshop_n", "s_itemshop",
+          "n_itemshop_n", "n_player_price", "n_dimond", "n_rabbithelp", "n_buttercake", "n_shield",
+          "n_whole_dis"}},
         // The save-me pop-up and the time-up banner.
         {"ui_relief_pop.vui", {"b_saveme_diamond", "b_saveme_buy", "b_saveme_fast", "p_time"}},
         // The leave confirmation of the pause screen.
@@ -136,6 +142,27 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
     for (const char* tag : {"s_sce_icon", "s_coin", "s_diamon", "s_have", "n_scence_price", "s_sec_light"})
       scenes.push_back(tag);
     e["ui_scenceselect.vui"] = scenes;
+    // The skill, item and coin-pack shops: a list row per catalogue key with
+    // what each row shows, and the shop's own currency numbers.
+    const std::vector<std::string> purse = {"n_player_price", "n_dimond",  "n_rabbithelp",
+                                            "n_buttercake",   "n_shield",  "n_whole_dis"};
+    std::vector<std::string> skill = {"l_clotheslist", "s_skillword_dummy", "s_skillword_position", "b_buy", "b_back",
+                                      "s_diamon", "s_coin_star", "n_skill_price"};
+    for (const char* star : SkillGradeUINames) skill.push_back(star);
+    for (const auto& [key, row] : SkillInfo) {
+      skill.push_back(key);
+      skill.push_back(row.wordUI);
+    }
+    std::vector<std::string> item = {"l_itemlist", "s_skillword_dummy", "b_buy", "b_back",
+                                     "s_have",     "s_coin",            "s_diamon", "n_item_price"};
+    for (const auto& [key, row] : ItemInfo) item.push_back(key);
+    for (const ItemInfoNameRow& row : ItemInfoNameSet) item.push_back(row.item.preview);
+    std::vector<std::string> coins = {"l_coinlist", "b_buy", "b_back"};
+    for (const auto& [key, pack] : CoinInfo.front()) coins.push_back(key);
+    for (auto* list : {&skill, &item, &coins}) list->insert(list->end(), purse.begin(), purse.end());
+    e["ui_shop_skill.vui"] = skill;
+    e["ui_shop_item.vui"] = item;
+    e["ui_shop_goldcoin.vui"] = coins;
     return e;
   }();
   return m;
@@ -150,7 +177,7 @@ const std::set<std::string> kLoadedAfterTheRunDisplay = {"ui_scenceselect.vui"};
 
 // Handlers bound on these layouts whose screens are built later.
 const std::set<std::string> kHandlersOfLaterScreens = {
-    "SaveMeUIOnRelease", "NotificationUIOnRelease", "SkillUIOnRelease", "SkillListItemSelect",
+    "SaveMeUIOnRelease", "NotificationUIOnRelease",
     "LeaveConfirmUIOnRelease", "PreviewUIOnRelease", "PhotoShopUIOnRelease", "PhotoShopListItemSelect",
 };
 
@@ -233,6 +260,8 @@ TEST_F(LayoutHandlers, EveryHandlerBoundOnLoadedLayoutsIsRegistered) {
   UIManager.CreateWithStage(0);
   UIManager.CreateWithStage(1);
   for (const char* group : {"shop_resource", "play_resource", "camera_resource"}) UIManager.LoadResource(group);
+  UIManager.LoadItemUI();
+  UIManager.LoadGoldCoinUI();
   std::set<std::string> bound;
   ui::Walk([&](const std::string&, const ui::DrawItem& item) {
     for (const auto& h : item.element->handlers)

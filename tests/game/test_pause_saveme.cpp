@@ -364,11 +364,12 @@ TEST_F(PauseSaveMe, ABoughtPackBuysTheRabbitAndRevivesButOnlyForThePendingReques
   g_playinfo->useNewRabbitItemYet = true;
   g_playinfo->diamondNumber = 2;
   FallBelowScreen();
-  // A pack result nobody here asked for credits only.
+  // A pack result nobody here asked for credits only: no rabbit, no revive.
   CBPurchaseProductState(GetCoinID("li_diamond1"), true);
   Step(1);
   EXPECT_TRUE(a->enableCallForHelp);
-  EXPECT_EQ(g_playinfo->diamondNumber, 2);
+  EXPECT_EQ(g_playinfo->diamondNumber, 2 + 6);
+  EXPECT_EQ(g_playinfo->relife, 0);
   SaveMeUIOnRelease("b_saveme_buy", true);
   ASSERT_TRUE(g_InGamePurchase);
   EXPECT_EQ(services::StoreRequests().back(), GetCoinID("li_diamond1"));
@@ -376,7 +377,7 @@ TEST_F(PauseSaveMe, ABoughtPackBuysTheRabbitAndRevivesButOnlyForThePendingReques
   Step(1);
   EXPECT_FALSE(g_InGamePurchase);
   EXPECT_EQ(State(), kActorSuperJumpState);
-  EXPECT_EQ(g_playinfo->diamondNumber, 0);
+  EXPECT_EQ(g_playinfo->diamondNumber, 2 + 6 + 6 - 2);  // credited, then the rabbit bought with it
 }
 
 }  // namespace

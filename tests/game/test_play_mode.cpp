@@ -563,7 +563,7 @@ TEST_F(SceneSelect, BuyingShortOfMoneyTakesNothingAndThePopUpAnswersForThisScree
   EXPECT_FALSE(ui::IsModal(popup));
   EXPECT_EQ(SceneSelectUI.curScene, 0);
   EXPECT_FALSE(SceneSelectUI.mainUI.IsShown());
-  EXPECT_EQ(standin::CountCalls("ShowGoldCoinUI(true)"), 1);
+  EXPECT_TRUE(UIManager.goldCoinUI.IsShown());
 }
 
 TEST_F(SceneSelect, CoinShopButtonsDropTheChoiceAndBuyWithoutAChoiceDoesNothing) {
@@ -574,7 +574,7 @@ TEST_F(SceneSelect, CoinShopButtonsDropTheChoiceAndBuyWithoutAChoiceDoesNothing)
     SceneSelectUIOnRelease(button, true);
     EXPECT_EQ(SceneSelectUI.curScene, 0);
     EXPECT_FALSE(SceneSelectUI.mainUI.IsShown());
-    EXPECT_EQ(standin::CountCalls("ShowGoldCoinUI(true)"), 1);
+    EXPECT_TRUE(UIManager.goldCoinUI.IsShown());
     // "b_ok(5)" and "b_buy" keep their last visibility.
     PlayModeUIOnRelease("b_scenceselect", true);
     EXPECT_FALSE(S("b_ok(5)").IsShown());

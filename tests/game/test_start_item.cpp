@@ -374,7 +374,8 @@ TEST_F(StartItem, DuringARestartTheWaysToTheCoinShopEndTheRun) {
     EXPECT_EQ(Scene(), kScenePrepareState);
     EXPECT_FALSE(UIManager.MainUI.IsShown());
     EXPECT_FALSE(StartItemUI.mainUI.IsShown());
-    EXPECT_EQ(standin::CountCalls("ShowGoldCoinUI(true)"), 1);
+    EXPECT_TRUE(UIManager.goldCoinUI.IsShown());
+    EXPECT_TRUE(UIManager.shopStaticUI.IsShown());
     EXPECT_EQ(StatCount("StartItemToCoinShop", c.stat), 1);
   }
 }

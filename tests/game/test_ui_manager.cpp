@@ -13,6 +13,7 @@
 #include "loop/Config.h"
 #include "loop/GameScene.h"
 #include "progress/PlayerInfo.h"
+#include "progress/ShopInfo.h"
 #include "runner/Actor.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
@@ -84,31 +85,30 @@ TEST_F(UIManagerTest, StoreResultsBetweenFramesApplyInOrderAndSaveOneFrameLater)
   const auto saves = Saves();
   const auto stats = engine::services::StatsLog().size();
   // The platform's callbacks only queue.
-  CBPurchaseProductState("HoppingVelraCN.li_coin1", true);
-  CBPurchaseProductState("HoppingVelraCN.li_coin9", false);
-  CBPurchaseProductState("HoppingVelraCN.li_diamond1", true);
+  CBPurchaseProductState(GetCoinID("li_coin1"), true);
+  CBPurchaseProductState(GetCoinID("li_coin2"), false);
+  CBPurchaseProductState(GetCoinID("li_diamond1"), true);
   EXPECT_EQ(UIManager.productList.size(), 3u);
   EXPECT_FALSE(UIManager.DeferredSavePlayinfo);
 
-  Frames(1);  // applied in arrival order; what they queue waits a frame
+  Frames(1);  // applied in arrival order, each credit saved at once; what they queue waits a frame
   EXPECT_TRUE(UIManager.productList.empty());
   EXPECT_EQ(UIManager.statisticEventList,
-            (std::vector<std::pair<std::string, std::string>>{{"BuyCount", "Coin:HoppingVelraCN.li_coin1"},
-                                                               {"BuyCount", "Coin:HoppingVelraCN.li_diamond1"}}));
+            (std::vector<std::pair<std::string, std::string>>{{"BuyCount", "Coin:li_coin1"},
+                                                               {"BuyCount", "Diamond:li_diamond1"}}));
   EXPECT_TRUE(UIManager.DeferredSavePlayinfo);
-  EXPECT_EQ(Saves(), saves);
+  EXPECT_EQ(Saves(), saves + 2);
   EXPECT_TRUE(StatsSince(stats).empty());
 
-  Frames(1);  // the events go out in queue order, then one save
+  Frames(1);  // the events go out in queue order, then the asked-for save
   EXPECT_EQ(StatsSince(stats), (std::vector<std::pair<std::string, std::string>>{
-                                   {"BuyCount", "Coin:HoppingVelraCN.li_coin1"},
-                                   {"BuyCount", "Coin:HoppingVelraCN.li_diamond1"}}));
-  EXPECT_EQ(Saves(), saves + 1);
+                                   {"BuyCount", "Coin:li_coin1"}, {"BuyCount", "Diamond:li_diamond1"}}));
+  EXPECT_EQ(Saves(), saves + 3);
   EXPECT_FALSE(UIManager.DeferredSavePlayinfo);
   EXPECT_TRUE(UIManager.statisticEventList.empty());
 
   Frames(2);
-  EXPECT_EQ(Saves(), saves + 1);
+  EXPECT_EQ(Saves(), saves + 3);
   EXPECT_EQ(StatsSince(stats).size(), 2u);
 }
 
