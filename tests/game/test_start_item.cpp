@@ -194,6 +194,21 @@ TEST_F(StartItem, TheAutoUseSwitchFlipsTheRunnersFlag) {
   EXPECT_FALSE(tick.IsShown()) << "each showing reads the switch";
 }
 
+TEST_F(StartItem, FingersReachTheSlotsTheSwitchAndTheStartOverTheLobby) {
+  g_playinfo->FirstUseGoldenSpeedUp = 0;
+  g_playinfo->diamondNumber = 10;
+  Open();
+  ASSERT_TRUE(ui::IsModal(StartItemUI.mainUI));
+  TapElement("b_item2", kDt);
+  EXPECT_TRUE(g_playinfo->StartItemState["GoldenSpeedUp"]);
+  EXPECT_EQ(StartItemUI.costDiamond, 4);
+  TapElement("b_autouse_item", kDt);
+  EXPECT_FALSE(g_gameScene->actor->autoUseItem);
+  TapElement("b_start", kDt);
+  EXPECT_EQ(g_playinfo->GetDiamond(), 6);
+  EXPECT_EQ(Scene(), kSceneIngameState);
+}
+
 // ---------------------------------------------------------------- totals
 
 TEST_F(StartItem, TwoCoinBoostsTickedAtShowRollFromTheFirstPriceToTheSum) {
