@@ -14,13 +14,13 @@
 
 ObjectivePanelState g_objectivePanel;
 
+double ObjectiveRowTextSize() { return 0.7 * Config.PlayModeUI.leaderBoardFont; }
+double ObjectivePopTextSize() { return 0.75 * Config.PlayModeUI.leaderBoardFont; }
+
 namespace {
 
 using engine::UIRef;
 
-constexpr const char* kNoObjectiveText = "敬请期待";
-constexpr const char* kStartItemBonusText = "恭喜你解锁开局道具！开始游戏可选择使用！";
-constexpr const char* kOutfitBonusText = "恭喜你解锁服装部件！快去衣橱里穿上吧！！";
 // The stamp starts ten times its size on this panel (the daily-task panel's
 // own stamp starts smaller).
 constexpr double kBonusStampStartScale = 10;
@@ -29,9 +29,6 @@ const engine::Color kWhite{1, 1, 1, 1};
 ObjectivePanelState& S() { return g_objectivePanel; }
 
 Actor* Runner() { return g_gameScene ? g_gameScene->actor.get() : nullptr; }
-
-double RowTextSize() { return 0.7 * Config.PlayModeUI.leaderBoardFont; }
-double PopTextSize() { return 0.75 * Config.PlayModeUI.leaderBoardFont; }
 
 bool RowInRange(int row) { return row >= 1 && row <= 3; }
 ObjectivePanelRow& Row(int row) { return S().rows[static_cast<std::size_t>(row) - 1]; }
@@ -230,7 +227,7 @@ void PlayObjectiveTextEffect(std::string_view text) {
   if (!RowInRange(s.flyRow)) return;
   const engine::Vec2 to = RowUI(s.flyRow).Find("s_text_dummy").TopLeft();
   s.slideRow = s.flyRow;
-  s.textMove.Play(text, RowTextSize(), kWhite, to + engine::Vec2(250, 0), to, 800);
+  s.textMove.Play(text, ObjectiveRowTextSize(), kWhite, to + engine::Vec2(250, 0), to, 800);
 }
 
 namespace {
@@ -250,8 +247,8 @@ void LaunchStar(int r) {
 void PrintRowTexts() {
   ObjectivePanelState& s = S();
   if (s.bonusPopUp) {
-    const char* text = s.bonusTypeShown == 1 ? kStartItemBonusText : s.bonusTypeShown == 2 ? kOutfitBonusText : "";
-    if (*text) PrintTextWithDummyUI(s.bonusPopUI.Find("s_text_dummy"), text, PopTextSize(), kWhite);
+    const char* text = s.bonusTypeShown == 1 ? kObjectiveStartItemBonusText : s.bonusTypeShown == 2 ? kObjectiveOutfitBonusText : "";
+    if (*text) PrintTextWithDummyUI(s.bonusPopUI.Find("s_text_dummy"), text, ObjectivePopTextSize(), kWhite);
   }
   for (int i = 1; i <= 3; ++i) {
     const ObjectivePanelRow& row = Row(i);
@@ -259,7 +256,7 @@ void PrintRowTexts() {
     if (!row.info) ui.Find("s_obj_star").Show(false);
     if (s.bonusPopUp) continue;
     if (s.slideRow != i) {
-      PrintTextWithDummyUI(ui.Find("s_text_dummy"), row.info ? row.info->desc : kNoObjectiveText, RowTextSize(),
+      PrintTextWithDummyUI(ui.Find("s_text_dummy"), row.info ? row.info->desc : kObjectiveNoneText, ObjectiveRowTextSize(),
                            kWhite);
     } else if (!s.textMove.Tick() || !s.textMove.bEnable) {
       s.slideRow = 0;

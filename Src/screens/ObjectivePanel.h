@@ -16,6 +16,13 @@
 #include "runner/Actor.h"
 #include "ui/UIEffect.h"
 
+// What the panel prints into its text dummies, and at which sizes.
+inline constexpr const char* kObjectiveNoneText = "敬请期待";
+inline constexpr const char* kObjectiveStartItemBonusText = "恭喜你解锁开局道具！开始游戏可选择使用！";
+inline constexpr const char* kObjectiveOutfitBonusText = "恭喜你解锁服装部件！快去衣橱里穿上吧！！";
+double ObjectiveRowTextSize();
+double ObjectivePopTextSize();
+
 struct ObjectiveRowInfo {
   std::string desc;
   double target = 0;  // the ratio the bar fills to

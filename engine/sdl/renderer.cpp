@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "gl_util.h"
 #include "mesh_culling.h"
+#include "text_wrap.h"
 #include "ui_draw.h"
 
 namespace engine::sdl {
@@ -960,11 +961,7 @@ void Renderer::Texture2D(GLuint tex, float x, float y, float w, float h, Color c
 void Renderer::Text2D(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c,
                       int align) {
   if (text.empty() || sizePx < 1) return;
-  // Rendered near the pixel size drawn, so glyphs stay sharp at every window
-  // size; large sizes go in steps of two, so a text that grows in an
-  // animation does not open a font for every pixel.
-  int px = static_cast<int>(std::lround(sizePx));
-  if (px > 24) px = (px + 1) / 2 * 2;
+  const int px = TextRenderPx(sizePx);
   const TextTexture* t = text_.Get(text, px);
   if (!t) return;
   const float k = sizePx / float(std::max(1, px));
@@ -985,6 +982,14 @@ void Renderer::DrawUI(const Viewport& vp) {
   ctx.shape = [this](float x, float y, float w, float h, Color c, float r) { Shape2D(x, y, w, h, c, r); };
   ctx.text = [this](const std::string& s, float x, float y, float boxW, float boxH, float size, Color c, int align) {
     Text2D(s, x, y, boxW, boxH, size, c, align);
+  };
+  ctx.measure = [this](std::string_view s, float size) {
+    const int px = TextRenderPx(size);
+    return float(text_.Width(s, px)) * size / float(px);
+  };
+  ctx.lineHeight = [this](float size) {
+    const int px = TextRenderPx(size);
+    return float(text_.LineSkip(px)) * size / float(px);
   };
   ctx.held = held_;
   counters_.uiElementsDrawn = DrawUITree(ctx);

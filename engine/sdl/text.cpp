@@ -72,6 +72,21 @@ const TextTexture* TextCache::Get(std::string_view utf8, int sizePx) {
   return &pos->second;
 }
 
+int TextCache::Width(std::string_view utf8, int sizePx) {
+  if (utf8.empty() || file_.empty()) return 0;
+  if (utf8.size() > kMaxTextBytes) utf8 = utf8.substr(0, kMaxTextBytes);
+  TTF_Font* font = FontOf(std::clamp(sizePx, 4, 256));
+  int w = 0, h = 0;
+  if (!font || TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+int TextCache::LineSkip(int sizePx) {
+  if (file_.empty()) return sizePx;
+  TTF_Font* font = FontOf(std::clamp(sizePx, 4, 256));
+  return font ? TTF_FontLineSkip(font) : sizePx;
+}
+
 void TextCache::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;

@@ -27,6 +27,10 @@ class TextCache {
   bool Ready() const { return !file_.empty(); }
   // Nullptr for empty text or when the font is missing.
   const TextTexture* Get(std::string_view utf8, int sizePx);
+  // Width in pixels of the text as Get would draw it; 0 without the font.
+  int Width(std::string_view utf8, int sizePx);
+  // Pixels from one line's top to the next one's.
+  int LineSkip(int sizePx);
   // Drops textures unused for a few seconds of frames.
   void EndFrame();
   void Shutdown();

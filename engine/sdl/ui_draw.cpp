@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/ui.h"
+#include "text_wrap.h"
 
 namespace engine::sdl {
 
@@ -28,6 +29,21 @@ void Frame(const UIDrawContext& ctx, float x, float y, float w, float h, float t
   ctx.quad(x, y + h - t, w, t, c);
   ctx.quad(x, y + t, t, h - 2 * t, c);
   ctx.quad(x + w - t, y + t, t, h - 2 * t, c);
+}
+
+// An element's text in its box: one line when it fits, else broken into
+// lines, the block centred in the box's height.
+void BoxText(const UIDrawContext& ctx, const std::string& text, float x, float y, float w, float h, float px,
+             Color c, int align) {
+  if (!ctx.measure || !ctx.lineHeight ||
+      (text.find('\n') == std::string::npos && ctx.measure(text, px) <= w)) {
+    ctx.text(text, x, y, w, h, px, c, align);
+    return;
+  }
+  const auto lines = WrapText(text, w, [&](std::string_view s) { return double(ctx.measure(s, px)); });
+  const float lh = ctx.lineHeight(px);
+  const float top = y + (h - lh * float(lines.size())) * 0.5f;
+  for (std::size_t i = 0; i < lines.size(); ++i) ctx.text(lines[i], x, top + lh * float(i), w, lh, px, c, align);
 }
 
 }  // namespace
@@ -80,12 +96,19 @@ int DrawUITree(const UIDrawContext& ctx) {
 
     const float fontPx = float(e->fontSize * s * sy);
     const Color textColor = Mul(e->textColor, tint);
+    // Text on a drawn shape keeps off its outline.
+    float tx = x, tw = w;
+    if (look && look->shape != "none" && look->shape != "glyph") {
+      const float inset = std::min(float(kTextInset * s * sx), w * 0.25f);
+      tx += inset;
+      tw -= 2 * inset;
+    }
     if (e->Kind() == UIKind::Number) {
-      ctx.text(FormatUINumber(e->number), x, y, w, h, fontPx, textColor, AlignOf(e->align));
+      BoxText(ctx, FormatUINumber(e->number), tx, y, tw, h, fontPx, textColor, AlignOf(e->align));
       any = true;
     }
     if (!e->text.empty()) {
-      ctx.text(e->text, x, y, w, h, fontPx, textColor, AlignOf(e->align));
+      BoxText(ctx, e->text, tx, y, tw, h, fontPx, textColor, AlignOf(e->align));
       any = true;
     }
     if (any) ++drawn;

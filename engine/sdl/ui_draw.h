@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/math.h"
@@ -25,6 +26,10 @@ struct UIDrawContext {
   // Text in a box: align 0 left, 1 centre, 2 right; centred vertically when boxH > 0.
   std::function<void(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c, int align)>
       text;
+  // Width and line height of a text at a pixel size; without them texts are
+  // never wrapped.
+  std::function<float(std::string_view text, float sizePx)> measure;
+  std::function<float(float sizePx)> lineHeight;
   // Elements under a finger that is still down: drawn with their pressed look.
   std::unordered_set<const UIElement*> held;
 };

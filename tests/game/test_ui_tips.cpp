@@ -5,7 +5,9 @@
 
 #include <engine/engine.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "test_run_fixture.h"
 #include "ui/UIManager.h"
@@ -126,6 +128,32 @@ TEST_F(HudTips, ARunStartParksEveryQueuedBannerAndTheNextStartsFromTheTop) {
   EXPECT_EQ(speed.Offset(), Vec2((960 + speed.Size().x) * 0.44, speed.Size().y - 55));
   Banners(1);
   EXPECT_EQ(SoundCount(Config.GetAchievement), sound + 1);
+}
+
+// A banner that holds on screen while the first free rabbit is offered
+// covers neither the rabbit's tip nor the revive buttons under it, nor the
+// HUD's panels and time displays.
+TEST_F(HudTips, AHeldBannerLeavesTheRabbitTipTheReviveButtonsAndThePanelsClear) {
+  StartRun(1);
+  auto overlaps = [](UIRef a, UIRef b) {
+    const Vec2 p = a.TopLeft(), q = b.TopLeft(), s = a.Size(), t = b.Size();
+    return p.x < q.x + t.x && q.x < p.x + s.x && p.y < q.y + t.y && q.y < p.y + s.y;
+  };
+  UIManager.SetTipsPause(Vec2(0, 0), 11);
+  const std::pair<const char*, std::function<void()>> banners[] = {
+      {"s_flayinpannel_030", [] { UIManager.AddAchievementBanner("UseReliveItem"); }},
+      {"s_flayinpannel_speed", [] { UIManager.ShowSpeedUp(); }}};
+  for (const auto& [banner, queue] : banners) {
+    queue();
+    ASSERT_EQ(UIManager.achieveBanners.size(), 1u);
+    ASSERT_EQ(UIManager.achieveBanners.front(), El(banner));
+    Banners(12);
+    ASSERT_EQ(achieveBannersFlyState, 1) << banner;
+    for (const char* other : {"s_tutor_item10", "b_saveme_free", "b_saveme", "b_saveme_no", "s_dis_panel",
+                              "s_purse_panel", "s_timecount_cat", "s_time_dim", "b_jump", "b_action", "b_plause"})
+      EXPECT_FALSE(overlaps(El(banner), El(other))) << banner << " over " << other;
+    UIManager.ResetTips();
+  }
 }
 
 // ---------------------------------------------------------------- tutorial tips
