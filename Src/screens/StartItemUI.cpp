@@ -20,9 +20,10 @@ using engine::UIRef;
 
 StartItemUIRecord StartItemUI;
 
+double StartItemTextSize(double fraction) { return fraction * Config.PlayModeUI.leaderBoardFont; }
+
 namespace {
 
-constexpr const char* kAutoUseText = "是否使用蛋糕和护盾";
 const Color kWhite{1, 1, 1, 1};
 const Color kGrey{0.55, 0.55, 0.55, 1};
 const Color kFreeUseText{1, 0.937, 0.647, 1};
@@ -75,8 +76,6 @@ bool Unlocked(int k) {
 
 // A slot can be ticked: unlocked, and the small heroine only in the classic mode.
 bool Available(int k) { return Unlocked(k) && (k != 6 || GameMode() == 1); }
-
-double TextSize(double fraction) { return fraction * Config.PlayModeUI.leaderBoardFont; }
 
 UIRef Slot(int k) { return StartItemUI.mainUI.Find(Group(k)); }
 
@@ -211,7 +210,7 @@ void StartItemUIRecord::Show(bool show) {
 void StartItemUIRecord::Tick() {
   if (!mainUI || !mainUI.IsShown()) return;
   // 1.
-  PrintTextWithDummyUI(mainUI.Find("s_autouse_text_dummy"), kAutoUseText, TextSize(0.8), kWhite);
+  PrintTextWithDummyUI(mainUI.Find("s_autouse_text_dummy"), kStartItemAutoUseText, StartItemTextSize(0.8), kWhite);
   // 2. The text's colour follows the unlock flags alone.
   for (int k = 1; k <= kSlots; ++k) ShowItemDesc(k, Group(k), Unlocked(k) ? kWhite : kGrey);
   // 3.
@@ -259,14 +258,14 @@ void StartItemUIRecord::ShowItemDesc(int k, const std::string& group, Color colo
   if (!ValidSlot(k)) return;
   const UIRef slot = mainUI.Find(group);
   const UIRef text = slot.Find("s_text_dummy");
-  PrintTextWithDummyUI(text, items[static_cast<std::size_t>(k) - 1].desc, TextSize(0.7), color);
+  PrintTextWithDummyUI(text, items[static_cast<std::size_t>(k) - 1].desc, StartItemTextSize(0.7), color);
   if (const int left = FirstUseItemTest(k); left > 0) {
     slot.Find("s_coin").Show(false);
     slot.Find("s_diamon").Show(false);
     slot.Find("n_price").Show(false);
     const engine::Vec2 at = text.TopLeft();
     PrintTextBorder(engine::Vec2(at.x, at.y + kFreeUseLineDrop), "免费试用 " + std::to_string(left) + " 次",
-                    TextSize(0.8), kFreeUseText, kFreeUseBorder);
+                    StartItemTextSize(0.8), kFreeUseText, kFreeUseBorder);
   } else {
     ShowItemPriceIcon(items[static_cast<std::size_t>(k) - 1], group);
   }

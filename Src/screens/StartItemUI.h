@@ -12,6 +12,12 @@
 #include "runner/Actor.h"
 #include "ui/UIEffect.h"
 
+// What the screen prints into its text dummies: the automatic-use switch's
+// label, and the slots' texts at a fraction of the board font (0.7 for a
+// description, 0.8 for the free-use line).
+inline constexpr const char* kStartItemAutoUseText = "是否使用蛋糕和护盾";
+double StartItemTextSize(double fraction);
+
 class StartItemUIRecord {
  public:
   static constexpr int kSlots = 6;

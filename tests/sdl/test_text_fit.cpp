@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "../../engine/sdl/ui_draw.h"
 #include "hv/BuildSettings.h"
 #include "progress/ObjectiveConfig.h"
+#include "runner/Actor.h"
 #include "screens/ObjectivePanel.h"
+#include "screens/StartItemUI.h"
 
 namespace {
 
@@ -92,10 +95,11 @@ std::string Overflow(GameFont& font, const std::string& text, double size, Box b
 }
 
 // Texts the game prints at a placeholder's top-left (one line, not wrapped),
-// by the placeholder's name and the layout holding it.
+// by the placeholder's name, its parent's and the layout holding it.
 struct Printed {
   std::vector<std::string> texts;
   double size = 0;
+  bool inBox = true;  // false: a line printed below the placeholder, checked for width only
 };
 
 std::vector<std::string> ObjectiveTexts() {
@@ -105,11 +109,20 @@ std::vector<std::string> ObjectiveTexts() {
   return out;
 }
 
-Printed PrintedInto(const std::string& file, const std::string& name) {
-  if (name != "s_text_dummy") return {};
-  if (file == "ui_objective_bonus_pop.vui")
-    return {{kObjectiveStartItemBonusText, kObjectiveOutfitBonusText}, ObjectivePopTextSize()};
-  return {ObjectiveTexts(), ObjectiveRowTextSize()};
+std::vector<std::string> StartItemTexts() {
+  const auto a = std::make_unique<Actor>();
+  return {a->DoubleItem.desc, a->SpeedUpItem.desc, a->PolarItem.desc, a->DreamTimeChargeSpeedUpItem.desc,
+          a->DreamTimeLastLongItem.desc, a->LittleVelraItem.desc};
+}
+
+std::vector<Printed> PrintedInto(const std::string& file, const std::string& parent, const std::string& name) {
+  if (name == "s_text_dummy" && file == "ui_objective_bonus_pop.vui")
+    return {{{kObjectiveStartItemBonusText, kObjectiveOutfitBonusText}, ObjectivePopTextSize()}};
+  if (name == "s_text_dummy" && parent.rfind("s_objective", 0) == 0) return {{ObjectiveTexts(), ObjectiveRowTextSize()}};
+  if (name == "s_text_dummy" && file == "ui_item_select.vui")
+    return {{StartItemTexts(), StartItemTextSize(0.7)}, {{"免费试用 99 次"}, StartItemTextSize(0.8), false}};
+  if (name == "s_autouse_text_dummy") return {{{kStartItemAutoUseText}, StartItemTextSize(0.8)}};
+  return {};
 }
 
 bool OnShape(const json& look) {
@@ -118,7 +131,8 @@ bool OnShape(const json& look) {
   return shape != "none" && shape != "glyph";
 }
 
-void CheckElement(GameFont& font, const std::string& file, const json& e, std::vector<std::string>& problems) {
+void CheckElement(GameFont& font, const std::string& file, const std::string& parent, const json& e,
+                  std::vector<std::string>& problems) {
   const std::string name = e.value("name", "");
   Box box{960, 640};
   if (e.contains("rect") && e["rect"].is_array() && e["rect"].size() == 4) box = {e["rect"][2], e["rect"][3]};
@@ -147,16 +161,16 @@ void CheckElement(GameFont& font, const std::string& file, const json& e, std::v
     if (l.is_object() && l.contains("glyph") && l["glyph"].is_string() && !l["glyph"].get<std::string>().empty())
       check(l["glyph"], std::min(box.w, box.h) * 0.7, box, false);
 
-  const Printed printed = PrintedInto(file, name);
-  for (const std::string& t : printed.texts) {
-    const double w = font.DrawnWidth(t, printed.size);
-    if (w > box.w + 0.01 || printed.size > box.h + 0.01)
-      problems.push_back(file + " " + name + " printed \"" + t + "\" is " + std::to_string(w) + " x " +
-                         std::to_string(printed.size) + " in " + std::to_string(box.w) + " x " + std::to_string(box.h));
-  }
+  for (const Printed& printed : PrintedInto(file, parent, name))
+    for (const std::string& t : printed.texts) {
+      const double w = font.DrawnWidth(t, printed.size);
+      if (w > box.w + 0.01 || (printed.inBox && printed.size > box.h + 0.01))
+        problems.push_back(file + " " + name + " printed \"" + t + "\" is " + std::to_string(w) + " x " +
+                           std::to_string(printed.size) + " in " + std::to_string(box.w) + " x " + std::to_string(box.h));
+    }
 
   if (e.contains("children") && e["children"].is_array())
-    for (const json& c : e["children"]) CheckElement(font, file, c, problems);
+    for (const json& c : e["children"]) CheckElement(font, file, name, c, problems);
 }
 
 class TextFit : public ::testing::Test {
@@ -182,8 +196,10 @@ TEST_F(TextFit, EveryTextOfEveryLayoutFitsItsBoxInBothLanguages) {
       const json doc = json::parse(in, nullptr, false);
       ASSERT_FALSE(doc.is_discarded()) << f.path();
       std::vector<std::string> found;
-      CheckElement(font_, f.path().filename().string(), doc, found);
-      for (const auto& p : found) problems.push_back(std::string(folder) + "/" + p);
+      CheckElement(font_, f.path().filename().string(), "", doc, found);
+      for (const auto& p : found)
+        if (std::find(problems.begin(), problems.end(), std::string(folder) + "/" + p) == problems.end())
+          problems.push_back(std::string(folder) + "/" + p);
       ++files;
     }
     EXPECT_GT(files, 0) << dir;
