@@ -194,10 +194,15 @@ TEST_F(StartItem, TheAutoUseSwitchFlipsTheRunnersFlag) {
   EXPECT_FALSE(tick.IsShown()) << "each showing reads the switch";
 }
 
-TEST_F(StartItem, FingersReachTheSlotsTheSwitchAndTheStartOverTheLobby) {
+TEST_F(StartItem, FingersGoFromTheMainMenuThroughTheScreenToTheRun) {
   g_playinfo->FirstUseGoldenSpeedUp = 0;
   g_playinfo->diamondNumber = 10;
-  Open();
+  g_playinfo->hasGivenItems = true;
+  ASSERT_TRUE(UIManager.MainUI.IsShown());
+  TapElement("b_play", kDt);
+  Frames(60, kDt);  // the play-mode screen's drop-in
+  TapElement("b_start", kDt);
+  ASSERT_TRUE(StartItemUI.mainUI.IsShown());
   ASSERT_TRUE(ui::IsModal(StartItemUI.mainUI));
   TapElement("b_item2", kDt);
   EXPECT_TRUE(g_playinfo->StartItemState["GoldenSpeedUp"]);
