@@ -74,11 +74,26 @@ if [ -e "$out/title.png" ]; then
 fi
 wait_for "$out/lobby.png" 60
 
-# The lobby's key for a classic run.
-xdotool windowfocus "$wid" 2>/dev/null
-xdotool mousemove --window "$wid" 480 320 key f
-log "key f"
-wait_for "$out/run.png" 120
+if [ -n "${HV_PLAN:-}" ]; then
+  # A plan of steps in the lobby instead of the run, one a line:
+  # "click X Y" (window pixels), "wait SECONDS", "shot NAME" (the window as
+  # OUT_DIR/NAME).
+  while read -r op a b; do
+    kill -0 "$game" 2>/dev/null || fail "the game ended before step $op $a $b"
+    case "$op" in
+      click) xdotool mousemove --window "$wid" "$a" "$b" click 1 ;;
+      wait) sleep "$a" ;;
+      shot) import -window "$wid" "$out/$a" || fail "no picture $a" ;;
+    esac
+    log "$op $a $b"
+  done <"$HV_PLAN"
+else
+  # The lobby's key for a classic run.
+  xdotool windowfocus "$wid" 2>/dev/null
+  xdotool mousemove --window "$wid" 480 320 key f
+  log "key f"
+  wait_for "$out/run.png" 120
+fi
 
 finish
 log "rc $(cat "$out/rc")"

@@ -1,5 +1,8 @@
 #pragma once
 // Helpers of the window tests: shell commands, files, and PNG pixels.
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,5 +15,60 @@ std::string ReadAll(const std::string& path);
 int Shell(const std::string& cmd);
 // Loads a picture as `channels` (3 or 4) bytes a pixel; false when unreadable.
 bool LoadPixels(const std::string& path, int channels, int& w, int& h, std::vector<unsigned char>& px);
+
+// ---- Pictures of the window and what differs between two of them
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+  int w() const { return x1 - x0; }
+  int h() const { return y1 - y0; }
+  bool Empty() const { return w() <= 0 || h() <= 0; }
+};
+inline std::ostream& operator<<(std::ostream& o, const Box& b) {
+  return o << "[" << b.x0 << ", " << b.y0 << " .. " << b.x1 << ", " << b.y1 << "]";
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+  bool Load(const std::string& path) { return hvtest::LoadPixels(path, 4, w, h, rgba); }
+  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+  Box All() const { return {0, 0, w, h}; }
+  double MeanLuma() const {
+    double sum = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) sum += 0.3 * rgba[i] + 0.59 * rgba[i + 1] + 0.11 * rgba[i + 2];
+    return rgba.empty() ? 0 : sum / static_cast<double>(rgba.size() / 4);
+  }
+  // Colours (4 bits a channel) that cover at least 0.1% of the picture.
+  int CommonColours() const {
+    std::vector<int> count(4096, 0);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      ++count[(rgba[i] >> 4) << 8 | (rgba[i + 1] >> 4) << 4 | (rgba[i + 2] >> 4)];
+    const int floor = std::max(1, w * h / 1000);
+    return static_cast<int>(std::count_if(count.begin(), count.end(), [floor](int c) { return c >= floor; }));
+  }
+};
+
+// Where two pictures of one frame differ (a channel by more than a little).
+struct Diff {
+  int pixels = 0;
+  Box bounds;
+};
+inline Diff Compare(const Image& a, const Image& b, Box in) {
+  Diff d;
+  d.bounds = {in.x1, in.y1, in.x0, in.y0};
+  if (a.w != b.w || a.h != b.h) return d;
+  in.x0 = std::max(in.x0, 0), in.y0 = std::max(in.y0, 0);
+  in.x1 = std::min(in.x1, a.w), in.y1 = std::min(in.y1, a.h);
+  for (int y = in.y0; y < in.y1; ++y)
+    for (int x = in.x0; x < in.x1; ++x) {
+      const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+      if (std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) <= 24) continue;
+      ++d.pixels;
+      d.bounds.x0 = std::min(d.bounds.x0, x), d.bounds.y0 = std::min(d.bounds.y0, y);
+      d.bounds.x1 = std::max(d.bounds.x1, x + 1), d.bounds.y1 = std::max(d.bounds.y1, y + 1);
+    }
+  return d;
+}
+
 
 }  // namespace hvtest
