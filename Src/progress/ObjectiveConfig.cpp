@@ -7,6 +7,7 @@
 
 #include "loop/GameScene.h"
 #include "runner/Actor.h"
+#include "screens/ClothShop.h"
 #include "screens/StartItemUI.h"
 
 namespace {
@@ -239,13 +240,6 @@ double Percent(double value, std::optional<double> target) {
 
 }  // namespace
 
-// Outfit pictures come from the outfit shop; until it builds them there is no picture.
-namespace progress_standin {
-engine::UIRef CreateNewItemImageUI(const std::string&, std::string_view, engine::UIRef, std::string_view, double) {
-  return engine::UIRef();
-}
-}  // namespace progress_standin
-
 // ---- tables ----------------------------------------------------------------------
 
 const ObjectiveConfigTable ObjectiveConfig = [] {
@@ -333,7 +327,7 @@ void ObjectiveBonus::GiveBonus() const {
 
 engine::UIRef ObjectiveBonus::SetIconUI(engine::UIRef parent, std::string_view dummy) const {
   if (BonusType == 1) return SetBonusItemIconUI(itemSlot, parent, dummy, iconScale);
-  return progress_standin::CreateNewItemImageUI(cloth, "s_icon", parent, dummy, iconScale);
+  return CreateNewItemImageUI(cloth, "s_icon", parent, dummy, iconScale);
 }
 
 // ---- indexes and tests -------------------------------------------------------------

@@ -20,6 +20,9 @@ ClothInfoRow Cloth(const char* name, int price, int type, std::optional<ClothBon
   r.SubAddation = std::move(sub);
   r.index = index;
   r.discount = discount;
+  // Every part has its picture in "ui_cloth_item_images.vui", from which
+  // the outfit shop builds the part's row.
+  r.ImageUIName = std::string("s_img_") + name;
   return r;
 }
 
@@ -153,9 +156,12 @@ const std::vector<AchievementConfigRow> AchievementConfig = {
 
 int ClothPrice(const ClothInfoRow& row) {
   if (!row.discount) return row.price;
-  // Factors such as 0.29 are not exact in binary: 100 x 0.29 is a hair below
-  // 29, so a tiny margin keeps the whole part where the decimal one is.
-  return static_cast<int>(std::floor(row.price * *row.discount + 1e-7));
+  // Factors such as 0.7 are not exact in binary (700 x 0.7 is a hair below
+  // 490): the factor is taken as the decimal it was written as, to six
+  // places, and the whole part is taken in integers.
+  constexpr long long kPlaces = 1000000;
+  const long long factor = std::llround(*row.discount * kPlaces);
+  return static_cast<int>(static_cast<long long>(row.price) * factor / kPlaces);
 }
 
 std::string ClothMeshPath(const ClothInfoRow& row) { return "Resources/character/" + row.name + ".vsk"; }

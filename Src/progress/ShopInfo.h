@@ -49,6 +49,8 @@ class ShopCatalogue {
   auto begin() { return rows_.begin(); }
   auto end() { return rows_.end(); }
   std::size_t size() const { return rows_.size(); }
+  // Appends a row (fixture catalogues).
+  void Add(std::string key, Row row) { rows_.emplace_back(std::move(key), std::move(row)); }
 
  private:
   std::vector<Entry> rows_;

@@ -15,6 +15,8 @@
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
+#include "screens/BagUI.h"
+#include "screens/ClothShop.h"
 #include "screens/MenuStandIns.h"
 #include "screens/PauseSaveMe.h"
 #include "screens/PlayModeUI.h"
@@ -74,9 +76,9 @@ void OpenReliefPage() {
 // The money pop-up's "yes": leave the shop for the coin-pack store.
 void LeaveShopsForCoinStore() {
   UIManagerRecord& m = UIManager;
-  ClothShopStandIn::ExitClothShopping();
+  ExitClothShopping();
   m.ShowItemUI(false);
-  UIManagerStandIn::ShowClothUI(false);
+  m.ShowClothUI(false);
   m.ShowSkillUI(false);
   m.ShowGoldCoinUI(true);
   m.ShowResurrectConfirmUI(false);
@@ -145,10 +147,10 @@ void TestUIOnRelease(const std::string& element, bool flag) {
     m.ShowMainUI(false);
     m.ShowShopUI(true);
   } else if (n == "b_mycloth") {
-    BagUIStandIn::Load();
+    BagUI.Load();
     m.ShowMainUI(false);
     m.LoadResource("shop_resource");
-    BagUIStandIn::Show(true);
+    BagUI.Show(true);
   } else if (n == "b_camera") {
     m.LoadResource("camera_resource");
     UIManagerStandIn::ShowDecorationUI(true, false);
@@ -188,7 +190,7 @@ void TestUIOnRelease(const std::string& element, bool flag) {
   // Shop hub.
   else if (n == "b_clothshop") {
     m.ShowShopUI(false);
-    UIManagerStandIn::ShowClothUI(true);
+    m.ShowClothUI(true);
   } else if (n == "b_clothshop01") {
     m.ShowShopUI(false);
     m.ShowItemUI(true);

@@ -40,16 +40,10 @@ void DailyChallengeStandIn::InitDailyChallegeUI() {
   StartItemUI.Show(true);
 }
 
-void UIManagerStandIn::ShowClothUI(bool show) { standin::Note(WithFlag("ShowClothUI", show)); }
 void UIManagerStandIn::ShowDecorationUI(bool show, bool returnToMenu) {
   standin::Note(WithFlags("ShowDecorationUI", show, returnToMenu));
 }
 void UIManagerStandIn::ShowPreviewUI(bool show, bool share) { standin::Note(WithFlags("ShowPreviewUI", show, share)); }
-
-void BagUIStandIn::Load() { standin::Note("BagUI.Load"); }
-void BagUIStandIn::Show(bool show) { standin::Note(WithFlag("BagUI.Show", show)); }
-
-void ClothShopStandIn::ExitClothShopping() { standin::Note("ExitClothShopping"); }
 
 void DailyTaskUIStandIn::Show(bool show) { standin::Note(WithFlag("DailyTaskUI.Show", show)); }
 void DailyTaskUIStandIn::ShowDailyTaskHelp() { standin::Note("DailyTaskUI.ShowDailyTaskHelp"); }

@@ -14,21 +14,9 @@ void DailyChallengeNotifyUIOnRelease(const std::string& element, bool flag);
 
 // The shops and the photo studio (operations of the screen manager).
 namespace UIManagerStandIn {
-void ShowClothUI(bool show);
 void ShowDecorationUI(bool show, bool returnToMenu);
 void ShowPreviewUI(bool show, bool share);
 }  // namespace UIManagerStandIn
-
-// The wardrobe.
-namespace BagUIStandIn {
-void Load();
-void Show(bool show);
-}  // namespace BagUIStandIn
-
-// The outfit shop's put-back of the parts being tried on.
-namespace ClothShopStandIn {
-void ExitClothShopping();
-}
 
 // The daily-task panel's openings.
 namespace DailyTaskUIStandIn {

@@ -12,6 +12,7 @@
 #include "screens/MainMenu.h"
 #include "screens/MenuStandIns.h"
 #include "screens/StartItemUI.h"
+#include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
 
@@ -43,24 +44,6 @@ void SetGameMode(int mode) {
 int GameMode() { return g_gameScene ? g_gameScene->gameMode : 1; }
 
 int SceneCount() { return static_cast<int>(SceneInfo.size()); }
-
-// Shifts the authored place of an element and its subtree: a placement that
-// the layout's own slides (which set offsets) leave alone.
-void ShiftPlace(engine::UIElement* e, Vec2 d) {
-  e->place = Vec2(e->place.x + d.x, e->place.y + d.y);
-  for (engine::UIElement* c : e->Children()) ShiftPlace(c, d);
-}
-
-// A picture placed on a target point: moved by the point's top-left minus
-// the picture's centre plus its size (design y grows downward). Taken from
-// the authored places, so a slide running on either layout does not count.
-void PlaceAtPoint(UIRef picture, UIRef point) {
-  engine::UIElement* pic = picture.Get();
-  const engine::UIElement* at = point.Get();
-  if (!pic || !at) return;
-  const Vec2 centre(pic->place.x + pic->size.x / 2, pic->place.y + pic->size.y / 2);
-  ShiftPlace(pic, Vec2(at->place.x - centre.x + pic->size.x, at->place.y - centre.y + pic->size.y));
-}
 
 // The road from the start button to the start-item screen.
 void StartFromPlayMode() {

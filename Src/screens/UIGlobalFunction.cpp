@@ -34,3 +34,16 @@ void PauseGame() {
   }
   g_gameScene->Pause();
 }
+
+void ShiftPlace(engine::UIElement* e, engine::Vec2 d) {
+  e->place = engine::Vec2(e->place.x + d.x, e->place.y + d.y);
+  for (engine::UIElement* c : e->Children()) ShiftPlace(c, d);
+}
+
+void PlaceAtPoint(engine::UIRef picture, engine::UIRef point) {
+  engine::UIElement* pic = picture.Get();
+  const engine::UIElement* at = point.Get();
+  if (!pic || !at) return;
+  const engine::Vec2 centre(pic->place.x + pic->size.x / 2, pic->place.y + pic->size.y / 2);
+  ShiftPlace(pic, engine::Vec2(at->place.x - centre.x + pic->size.x, at->place.y - centre.y + pic->size.y));
+}

@@ -127,7 +127,14 @@ class UIManagerRecord {
   void LoadInGamePauseUI();
   void ShowSettlementUI(bool show);
   void DeferredPurchaseProduct(const std::string& productId, bool success);
+  // ---- Outfit shop (screens/ClothShop.cpp)
   UIRef LoadClothUIResource();
+  void CreateClothUI();
+  void LoadClothUI();
+  void ShowClothUI(bool show);
+  void ClearOrigAvatars();
+  void ClearOrigAvatarBySelectClothItem();
+  UIRef SettingClothAttributeUI(std::string_view attribute, UIRef parent, std::string_view placeholder);
   // ---- Shops
   void ShowShopUI(bool show);
   void ShowSkillUI(bool show);

@@ -4,6 +4,8 @@
 // modules.
 // Each keeps its name and signature; the work that builds it replaces the
 // body (and strikes it from docs/stand-ins.md).
+#include "screens/BagUI.h"
+#include "screens/ClothShop.h"
 #include "screens/MainMenu.h"
 #include "screens/ObjectivePanel.h"
 #include "screens/PauseSaveMe.h"
@@ -21,10 +23,6 @@ void UIManagerRecord::ShowInGamePauseUI(bool show) {
   if (show) InitObjectiveContent(InGamePauseUI, false, false);
 }
 void UIManagerRecord::ShowSettlementUI(bool show) { SettlementUI.Show(show); }
-UIRef UIManagerRecord::LoadClothUIResource() {
-  if (!clothUI) clothUI = LoadUIResource("ui_shop_cloth.vui");
-  return clothUI;
-}
 void UIManagerRecord::TickSnapshotImage() {}
 void UIManagerRecord::TickSnapshotShine() {}
 void UIManagerRecord::TickSettlementUI() {}
@@ -38,4 +36,6 @@ void ResetUIScreenState() {
   ResetPlayModeScreens();
   ResetStartItemUI();
   ResetShopGlobals();
+  ResetClothShopGlobals();
+  ResetBagUI();
 }

@@ -163,6 +163,30 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
     e["ui_shop_skill.vui"] = skill;
     e["ui_shop_item.vui"] = item;
     e["ui_shop_goldcoin.vui"] = coins;
+    // The outfit shop (its row template is checked with the shop), the part
+    // pictures, and the wardrobe's four tabs of six slots.
+    std::vector<std::string> clothShop = {"l_clotheslist", "s_cloth_unlisted", "s_attribute_icons", "b_back",
+                                          "b_mycloth", "b_buy"};
+    for (const char* icon : {"s_cdreduce", "s_runspeed", "s_bearreduce", "s_powerrestore", "s_flypower",
+                             "s_actiondistance", "s_jumpablilty", "s_flyspeed"})
+      clothShop.push_back(icon);
+    e["ui_shop_cloth.vui"] = clothShop;
+    std::vector<std::string> pictures;
+    for (const auto& [key, row] : ClothInfo)
+      if (row.ImageUIName) pictures.push_back(*row.ImageUIName);
+    e["ui_cloth_item_images.vui"] = pictures;
+    const char* const bags[][3] = {{"ui_allbag.vui", "s_all", "b_all"}, {"ui_facebag.vui", "s_face", "b_face"},
+                                   {"ui_clothbag.vui", "s_cloth", "b_cloth"}, {"ui_hairbag.vui", "s_hair", "b_hair"}};
+    for (const auto& [file, slot, button] : bags) {
+      std::vector<std::string> bag = {"b_allbage", "b_facebag", "b_clothbag", "b_hairbag", "b_back", "b_before",
+                                      "b_next", "b_clothshop", "n_page_now", "n_page_all", "s_time1",
+                                      "s_have", "s_s1", "s_s2", "n_s1_1", "n_s2_1"};
+      for (int n = 1; n <= 6; ++n) {
+        bag.push_back(slot + std::to_string(n));
+        bag.push_back(button + std::to_string(n));
+      }
+      e[file] = bag;
+    }
     return e;
   }();
   return m;
@@ -173,7 +197,8 @@ const char* const kFoundAnywhere[] = {"b_plause", "b_next", "b_snap", "l_itemlis
 // Layouts loaded only after that by-name lookup (the run display's, made at
 // the first lobby entry) and found after it in load order: their own
 // "b_next" never takes its binding.
-const std::set<std::string> kLoadedAfterTheRunDisplay = {"ui_scenceselect.vui"};
+const std::set<std::string> kLoadedAfterTheRunDisplay = {"ui_scenceselect.vui", "ui_allbag.vui", "ui_facebag.vui",
+                                                          "ui_clothbag.vui", "ui_hairbag.vui"};
 
 // Handlers bound on these layouts whose screens are built later.
 const std::set<std::string> kHandlersOfLaterScreens = {

@@ -87,8 +87,8 @@ TEST(ClothCatalogue, EveryWearableMeshMatchesExactlyOneRow) {
     int matches = 0;
     for (const auto& [otherKey, other] : ClothInfo) matches += path.find(other.name) != std::string::npos;
     EXPECT_EQ(matches, 1);
-    EXPECT_EQ(key, "li_" + row.name);  // no row builds its own list item
-    EXPECT_FALSE(row.ImageUIName.has_value());
+    EXPECT_EQ(key, "li_" + row.name);
+    EXPECT_EQ(row.ImageUIName, "s_img_" + row.name);  // its picture, from which the shop builds its row
     EXPECT_NE(key.find(KindWord(row.type)), std::string::npos);
     EXPECT_TRUE(IsKnownClothMesh(path, row.type));
     EXPECT_FALSE(IsKnownClothMesh(path, (row.type + 1) % 3));
@@ -120,7 +120,7 @@ TEST(ClothCatalogue, DiscountedPriceIsTheWholePart) {
   };
   const Case cases[] = {
       {3001, 0.5, 1500}, {100, 0.29, 29}, {100, 0.57, 57}, {10, 0.7, 7},   {999, 0.3, 299},
-      {6000, 1, 6000},   {6000, {}, 6000}, {1200, 0.8, 960}, {1, 0.99, 0}, {0, 0.5, 0},
+      {6000, 1, 6000},   {6000, {}, 6000}, {1200, 0.8, 960}, {1, 0.99, 0}, {0, 0.5, 0}, {700, 0.7, 490}, {1000, 0.7, 700},
   };
   for (const Case& c : cases) {
     ClothInfoRow row;

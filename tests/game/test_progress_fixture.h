@@ -31,6 +31,7 @@ class ProgressTest : public GameTest {
     ResetObject();
     ResetUIManager();
     DailyTaskUI = DailyTaskUIRecord{};
+    BeforeStart();
     Start();
     ASSERT_NE(g_playinfo, nullptr);
     ASSERT_NE(g_gameScene, nullptr);
@@ -43,6 +44,9 @@ class ProgressTest : public GameTest {
     ResetUIManager();
     DailyTaskUI = DailyTaskUIRecord{};
   }
+
+  // What a fixture sets before the game starts (the tuning, the catalogues).
+  virtual void BeforeStart() {}
 
   PlayerInfo& P() { return *g_playinfo; }
   Actor& A() { return *g_gameScene->actor.get(); }
