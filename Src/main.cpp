@@ -1,8 +1,11 @@
 // hopping-velra: the game. Runs in a window when the desktop backend is built
 // and a display is there, otherwise (or with --headless) without one.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "loop/AutoPlaySession.h"
 #include "loop/HeadlessReport.h"
 #include "loop/InitScript.h"
+#include "progress/PlayerInfo.h"
 
 #ifdef HV_HAVE_SDL
 #include <engine/sdl.h>
@@ -31,21 +35,32 @@ void Usage() {
       "                     [--store-answer ok|fail] [--share-answer ok|fail]\n"
       "                     [--redeem-code N] [--rating-answer N]\n"
       "                     [--screenshot-at WHEN:FILE]... [--autoplay SECONDS]\n"
+      "Controls (the mouse stands in for touch):\n"
+      "  left half of the window   jump; again in the air for a double jump, hold a third\n"
+      "                            touch to fly (the halves swap in the options)\n"
+      "  right half of the window  rush\n"
+      "  D jump (hold to fly)   J rush   P pause   C continue   R back to the lobby\n"
+      "  in the lobby: F classic run, T time mode, E rush mode, Q the result view\n"
+      "Records (GameData.plist, PlayerInfo.bin) are kept in a window in\n"
+      "  $XDG_DATA_HOME/HoppingVelra/ (default ~/.local/share/HoppingVelra/), and in a headless\n"
+      "  run in a temporary folder removed at exit; --save-dir names the folder instead.\n"
+      "  Exit status 3: something the game asked to save could not be written.\n"
       "  --headless   run without a window and print a JSON report of the final state\n"
       "  --frames N   frames to run headless (default 600)\n"
-      "  --dt S       fixed real step of a headless frame (default 1/60)\n"
+      "  --dt S       fixed real step of a headless frame, above 0 (default 1/60)\n"
       "  --seed N     seed of the random generator and the simulated clock\n"
-      "  --save-dir   folder of the saved records (default: the user's data folder)\n"
+      "  --save-dir   folder of the saved records (see above)\n"
       "  --record F   start from this record (JSON, fields by name, over the defaults)\n"
       "  --script F   input script for a headless run (docs/headless.md)\n"
       "  --autoplay S play by itself: tap through the logos and the title, start a classic\n"
       "               run (F) and hop the course; quit after S seconds of the run (0: play on). With\n"
       "               --stats the report covers the run only; at exit an \"autoplay\" line\n"
       "               (headless: field) tells how the run went\n"
-      "In a window (the default when a display is there):\n"
+      "In a window (the default when a display is there; without one the game runs headless):\n"
       "  --width, --height  window size at start (default 960 x 640; resizable)\n"
       "  --frames N   quit after N frames (default: run until the window closes)\n"
-      "  --fps N      frame-rate cap (0: none; default: the game's own)\n"
+      "  --fps N      frame-rate cap, 0 for none (default: the display's refresh with vsync,\n"
+      "               60 without)\n"
       "  --no-vsync   do not wait for the display's refresh\n"
       "  --stats      print frame times and CPU use at exit (JSON)\n"
       "  --screenshot F       save the window as PNG at the frame given, or at exit\n"
@@ -57,6 +72,29 @@ void Usage() {
       "  --store-answer ok|fail, --share-answer ok|fail, --redeem-code N, --rating-answer N\n"
       "               answer those requests at once instead of asking in the window's panel");
 }
+
+// Exit status of a run that lost a save.
+constexpr int kSavesLost = 3;
+
+// At exit: a save the game asked for that never reached the disk is told, and
+// the exit status says so.
+int WithSaveStatus(int rc) {
+  if (!SavesLostAtExit()) return rc;
+  engine::Notice("progress was not saved in " + engine::storage::PrivateFolder() +
+                 (SaveProblem().empty() ? std::string() : " (" + SaveProblem() + ")"));
+  return rc == 0 ? kSavesLost : rc;
+}
+
+// A temporary save folder of a headless run, removed when the run ends.
+struct TempSaveFolder {
+  std::string path;
+  ~TempSaveFolder() {
+    if (path.empty()) return;
+    engine::store::DiscardWrites();
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
 
 bool ParseNumber(const char* s, double& out) {
   char* end = nullptr;
@@ -178,8 +216,17 @@ int main(int argc, char** argv) {
       captures.Add(std::move(c));
     }
     else if (a == "--help" || a == "-h") { Usage(); return 0; }
+    else if (a == "--fps") {
+      next(n);
+      if (!(n >= 0 && n <= 1000)) {
+        std::fprintf(stderr, "--fps takes a frame rate from 0 (no cap) to 1000\n");
+        return 2;
+      }
 #ifdef HV_HAVE_SDL
-    else if (a == "--fps") { next(n); so.fps = std::max(0, static_cast<int>(n)); }
+      so.fps = static_cast<int>(n);
+#endif
+    }
+#ifdef HV_HAVE_SDL
     else if (a == "--no-vsync") so.vsync = false;
     else if (a == "--stats") so.stats = true;
     else if (a == "--screenshot") nextText(so.screenshotPath);
@@ -196,7 +243,7 @@ int main(int argc, char** argv) {
     else if (a == "--redeem-code") { next(n); so.redeemCode = std::max(0, static_cast<int>(n)); }
     else if (a == "--rating-answer") { next(n); so.ratingAnswer = std::max(0, static_cast<int>(n)); }
 #else
-    else if (a == "--fps" || a == "--screenshot-frame" || a == "--redeem-code" || a == "--rating-answer" ||
+    else if (a == "--screenshot-frame" || a == "--redeem-code" || a == "--rating-answer" ||
              a == "--screenshot" || a == "--store-answer" || a == "--share-answer") { ++i; }
     else if (a == "--no-vsync" || a == "--stats") {}
 #endif
@@ -206,8 +253,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (opt.frames < 0 || !(opt.dt >= 0) || opt.dt > 10) {
-    std::fprintf(stderr, "frames and dt must be sensible\n");
+  if (opt.frames < 0 || !(opt.dt > 0) || opt.dt > 10) {
+    std::fprintf(stderr, "frames must be 0 or more and dt above 0 and at most 10 seconds\n");
     return 2;
   }
   if (!(opt.width >= 1 && opt.width <= 16384 && opt.height >= 1 && opt.height <= 16384)) {
@@ -247,8 +294,8 @@ int main(int argc, char** argv) {
       std::printf("%s\n", nlohmann::json{{"autoplay", bot->Report()}}.dump().c_str());
       std::fflush(stdout);
     }
-    if (rc != engine::sdl::kNoDisplay) return rc;
-    std::fprintf(stderr, "no display: running headless instead\n");
+    if (rc != engine::sdl::kNoDisplay) return WithSaveStatus(rc);
+    std::fprintf(stderr, "no display: %s; running headless instead\n", engine::sdl::NoDisplayReason().c_str());
   }
 #else
   (void)framesGiven;
@@ -256,6 +303,16 @@ int main(int argc, char** argv) {
 #endif
 
   Wex app;
+  TempSaveFolder temp;
+  if (opt.saveDir.empty()) {
+    // Nothing of a headless run without --save-dir outlives it.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "hopping-velra-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      std::fprintf(stderr, "cannot make a temporary save folder: %s\n", std::strerror(errno));
+      return 1;
+    }
+    opt.saveDir = temp.path = tmpl;
+  }
   if (!recordPath.empty()) {
     std::string dir = engine::headless::Prepare(opt);
     opt.saveDir = dir;
@@ -275,5 +332,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << report.dump(2) << std::endl;
-  return 0;
+  return WithSaveStatus(0);
 }

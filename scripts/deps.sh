@@ -10,7 +10,7 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config git
       lame fonts-wqy-microhei
       libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev)
 if [ "$what" = test ]; then
-  pkgs+=(clang libclang-rt-14-dev xvfb xdotool mesa-utils libgl1-mesa-dri imagemagick)
+  pkgs+=(clang libclang-rt-14-dev xvfb xdotool mesa-utils libgl1-mesa-dri imagemagick strace)
 fi
 
 missing=()

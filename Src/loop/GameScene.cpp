@@ -18,6 +18,7 @@
 #include "loop/TeachingMode.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
+#include "progress/ShopInfo.h"
 #include "runner/Actor.h"
 #include "ui/UIManager.h"
 
@@ -246,16 +247,12 @@ void GameScene::SpawnNewItem() {
   }
 }
 
-bool IsKnownRahmenName(const std::string& name) {
-  if (name.empty()) return false;
-  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
-  if (name.find("..") != std::string::npos) return false;
-  return true;
-}
+bool IsKnownRahmenName(const std::string& name) { return IsKnownDecorationName(name, Rahmen); }
 
 void GameScene::AttachRahmen(const std::string& name) {
   DetachRahmen();
-  // The name comes from the saved record: only a plain frame name may reach a path.
+  // The name comes from the saved record: only a frame the catalogue sells
+  // may reach a path; anything else counts as no frame.
   if (!IsKnownRahmenName(name)) return;
   const bool wide = g_RenderScreenHeight > 0 && g_RenderScreenWidth / g_RenderScreenHeight > 960.0 / 640.0;
   const std::string path = "Resources/photo/" + name + (wide ? "_i5.vsm" : ".vsm");

@@ -60,8 +60,12 @@ void Wex::Create() {
   engine::memory::SetAutoCollect(true);
   // 1. The sharing service's key comes from the build settings.
   engine::services::ShareSetAppKey(hv::build::kShareAppKey);
-  // 2. The records live in the private folder.
+  // 2. The records live in the private folder. The game plays on when it
+  // cannot write there, but the player hears so at once.
   engine::storage::SetPrivateFolder(kPrivateFolderName);
+  if (std::string why = engine::storage::WriteProblem(); !why.empty())
+    engine::Notice("records cannot be saved in " + engine::storage::PrivateFolder() + " (" + why +
+                   "); the game plays, but its progress is not kept");
   // 3.
   g_StartTime = ForegroundClock();
   // 4.

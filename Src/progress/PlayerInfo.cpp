@@ -27,6 +27,10 @@ constexpr int kMaxSkillGrade = 7;
 engine::Handle<PlayerInfo> s_player;
 engine::Handle<GameData> s_version;
 bool s_savePending = false;
+bool s_saveRefused = false;              // the last save could not be handed to the writer
+std::set<std::string> s_failingFiles;    // files whose last write failed on the disk
+std::string s_saveProblem;               // why, for the line at exit
+bool s_savesLost = false;                // set at shut-down: something asked for never reached the disk
 
 // ---- kinds and plain values ------------------------------------------------
 
@@ -465,11 +469,41 @@ std::optional<json> ReadRecord(const char* file) {
   return std::move(r.value);
 }
 
-bool SaveFailed(const char* file) {
+void MarkPending(const std::string& file, const std::string& why) {
   // One line per run of failures: the retry comes every frame.
-  if (!s_savePending) engine::Log(std::string("Record store: could not write ") + file + "; the save is retried");
+  if (!s_savePending) {
+    std::string line = "Record store: could not write " + file;
+    if (!why.empty()) line += " (" + why + ")";
+    engine::Log(line + "; the save is retried");
+  }
+  if (!why.empty()) s_saveProblem = why;
   s_savePending = true;
+}
+
+bool SaveFailed(const char* file) {
+  s_saveRefused = true;
+  MarkPending(file, "");
   return false;
+}
+
+void PendingMayBeOver() {
+  if (s_savePending && !s_saveRefused && s_failingFiles.empty()) {
+    engine::Log("Record store: the pending save is written");
+    s_savePending = false;
+  }
+}
+
+// The writer's answers come back here, on the frame thread.
+void TakeSaveOutcomes() {
+  for (const auto& o : engine::store::TakeWriteOutcomes()) {
+    if (o.ok) {
+      s_failingFiles.erase(o.fileName);
+    } else {
+      s_failingFiles.insert(o.fileName);
+      MarkPending(o.fileName, o.error);
+    }
+  }
+  PendingMayBeOver();
 }
 
 }  // namespace
@@ -664,19 +698,30 @@ void LoadPlayerInfo() {
 
 bool SavePlayerInfo() {
   if (!g_playinfo || !g_versionInfo) return false;
-  if (!engine::store::SaveRecord(kGameDataFile, g_versionInfo->ToJson())) return SaveFailed(kGameDataFile);
+  // The frame only encodes the records; the engine's writer puts them on the disk.
+  if (!engine::store::QueueSave(kGameDataFile, g_versionInfo->ToJson())) return SaveFailed(kGameDataFile);
   g_playinfo->UDID = engine::services::Device().identity;
-  if (!engine::store::SaveRecord(kPlayerInfoFile, g_playinfo->ToJson())) return SaveFailed(kPlayerInfoFile);
-  if (s_savePending) engine::Log("Record store: the pending save is written");
-  s_savePending = false;
+  if (!engine::store::QueueSave(kPlayerInfoFile, g_playinfo->ToJson())) return SaveFailed(kPlayerInfoFile);
+  s_saveRefused = false;
+  PendingMayBeOver();
   return true;
 }
 
 bool IsSavePending() { return s_savePending; }
 
 void RetryPendingSave() {
+  TakeSaveOutcomes();
   if (s_savePending && g_playinfo) SavePlayerInfo();
 }
+
+bool FinishSaves() {
+  engine::store::Flush();
+  TakeSaveOutcomes();
+  return !s_savePending;
+}
+
+bool SavesLostAtExit() { return s_savesLost; }
+const std::string& SaveProblem() { return s_saveProblem; }
 
 void OnAppScoreResult(int result) {
   if (!g_playinfo) return;  // a late answer after shut-down
@@ -693,6 +738,9 @@ void RegisterPlayerInfoCallbacks() {
 }
 
 void DestroyPlayerRecords() {
+  // What was asked for reaches the disk before the records go; a save that
+  // never did is told at exit.
+  if (g_playinfo) s_savesLost = !FinishSaves();
   engine::DestroyObject(s_player);
   engine::DestroyObject(s_version);
   s_player.Reset();
@@ -700,6 +748,8 @@ void DestroyPlayerRecords() {
   g_playinfo = nullptr;
   g_versionInfo = nullptr;
   s_savePending = false;
+  s_saveRefused = false;
+  s_failingFiles.clear();
 }
 
 std::string FormatVersion(double version) {

@@ -316,12 +316,21 @@ nlohmann::json SetDefaultField(nlohmann::json loaded, const nlohmann::json& defa
 
 // Reads both records (or makes new ones) and sets g_versionInfo and g_playinfo.
 void LoadPlayerInfo();
-// Writes both records whole. False when nothing could be written; the save
-// is then pending and RetryPendingSave tries it again.
+// Writes both records whole: encodes them and hands them to the engine's
+// writer, which puts them on the disk behind the frame. False when they could
+// not be handed over; the save is then pending. A write that fails on the disk
+// makes it pending when its answer comes back (at the next UI tick), and
+// RetryPendingSave tries it again.
 bool SavePlayerInfo();
 bool IsSavePending();
-// Called by the UI tick every frame: repeats a save that failed.
+// Called by the UI tick every frame: takes the writer's answers, repeats a
+// save that failed.
 void RetryPendingSave();
+// Waits for the writer and takes its answers: true when nothing is pending.
+bool FinishSaves();
+// After shut-down: a save asked for never reached the disk, and why.
+bool SavesLostAtExit();
+const std::string& SaveProblem();
 // The rating window's answer (also registered by name).
 void OnAppScoreResult(int result);
 void RegisterPlayerInfoCallbacks();

@@ -132,22 +132,43 @@ double SkinnedModel::SequenceLength() const {
   return std::max(sequence_->sequences.front().duration, 1e-3);
 }
 
+namespace {
+// Event times come from files as single floats; two bindings closer than this
+// are one moment of the sequence.
+constexpr double kSameMoment = 1e-4;
+
+bool SameBinding(const assets::AnimationEvent& a, const assets::AnimationEvent& b) {
+  return a.handler == b.handler && std::fabs(a.time - b.time) <= kSameMoment;
+}
+}  // namespace
+
 void SkinnedModel::AddAnimEvent(double atSeconds, std::string handler) {
+  assets::AnimationEvent added{atSeconds, std::move(handler)};
   for (auto& e : extraEvents_)
-    if (e.handler == handler && e.time == atSeconds) return;
-  extraEvents_.push_back({atSeconds, std::move(handler)});
+    if (SameBinding(e, added)) {
+      e = std::move(added);
+      return;
+    }
+  extraEvents_.push_back(std::move(added));
 }
 
 void SkinnedModel::Advance(double dt) {
   if (!playing_ || dt <= 0) return;
   const std::string startedWith = sequencePath_;
-  const std::uint32_t startedPlays = playsDone_;
+  // The plays this call has counted itself; any other change to them means a
+  // handler started a sequence.
+  std::uint32_t expectedPlays = playsDone_;
   double len = SequenceLength();
   double from = time_;
   double to = time_ + dt * std::max(speed_, 0.0);
   std::vector<assets::AnimationEvent> events = extraEvents_;
+  // A binding made at run time replaces the one the file carries at the same
+  // moment, so an event is never raised twice.
   if (sequence_ && !sequence_->sequences.empty())
-    events.insert(events.end(), sequence_->sequences.front().events.begin(), sequence_->sequences.front().events.end());
+    for (const auto& carried : sequence_->sequences.front().events)
+      if (std::none_of(extraEvents_.begin(), extraEvents_.end(),
+                       [&](const assets::AnimationEvent& e) { return SameBinding(e, carried); }))
+        events.push_back(carried);
   std::sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.time < b.time; });
   GameObject* owner = Owner();
   auto fire = [&](double a, double b) {
@@ -157,7 +178,7 @@ void SkinnedModel::Advance(double dt) {
       if (!hit) continue;
       CallEventHandler(e.handler, owner);
       // A handler may start another sequence or destroy the owner.
-      if (sequencePath_ != startedWith || playsDone_ != startedPlays || !playing_) return false;
+      if (sequencePath_ != startedWith || playsDone_ != expectedPlays || !playing_) return false;
       if (owner && !owner->IsAlive()) return false;
     }
     return true;
@@ -165,7 +186,7 @@ void SkinnedModel::Advance(double dt) {
   int guard = 0;
   while (to >= len && guard++ < 1000) {
     if (!fire(from, len)) return;
-    ++playsDone_;
+    expectedPlays = ++playsDone_;
     if (repeat_ != kRepeatForever && playsDone_ >= repeat_) {
       playing_ = false;
       time_ = len;

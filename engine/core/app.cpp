@@ -5,6 +5,7 @@
 #include "engine/particles.h"
 #include "engine/memory.h"
 #include "engine/object.h"
+#include "engine/record_store.h"
 #include "engine/render.h"
 #include "engine/time.h"
 
@@ -45,7 +46,12 @@ bool LifeCycleFromName(std::string_view name, LifeCycleEvent& out) {
 void DeliverLifeCycle(Application& app, LifeCycleEvent e) {
   switch (e) {
     case LifeCycleEvent::WillResignActive: app.OnWillResignActive(); break;
-    case LifeCycleEvent::DidEnterBackground: app.OnDidEnterBackground(); break;
+    case LifeCycleEvent::DidEnterBackground:
+      // A game in the background may be killed without a word: what it asked
+      // to save is on the disk before it hears that it left.
+      store::Flush();
+      app.OnDidEnterBackground();
+      break;
     case LifeCycleEvent::WillEnterForeground: app.OnWillEnterForeground(); break;
     case LifeCycleEvent::DidBecomeActive: app.OnDidBecomeActive(); break;
     case LifeCycleEvent::WillTerminate: app.OnWillTerminate(); break;

@@ -25,6 +25,13 @@ void Log(std::string_view line) {
   if (d.echo) std::fprintf(stderr, "[hv] %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+void Notice(std::string_view line) {
+  auto& d = L();
+  if (d.lines.size() >= kLimit) d.lines.erase(d.lines.begin(), d.lines.begin() + kLimit / 2);
+  d.lines.emplace_back(line);
+  std::fprintf(stderr, "hopping-velra: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
 void LogOnce(std::string_view key, std::string_view line) {
   auto& d = L();
   if (d.once.find(key) != d.once.end()) return;

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -417,6 +422,7 @@ std::optional<json> Decode(std::span<const std::uint8_t> bytes, const Limits& li
 }
 
 LoadResult LoadRecord(const std::string& fileName, const Limits& limits) {
+  Flush();  // a load sees every save asked for before it
   LoadResult result;
   const std::string path = storage::PrivatePath(fileName);
   const std::string backup = path + ".bak";
@@ -469,30 +475,32 @@ LoadResult LoadRecord(const std::string& fileName, const Limits& limits) {
   return result;
 }
 
-bool SaveRecord(const std::string& fileName, const json& value) {
-  auto failed = [&](const std::string& why) {
-    Log("record store: save of " + fileName + " failed: " + why);
-    return false;
-  };
-  if (D().failSaves) return failed("no writer could be opened");
+namespace {
 
-  const std::vector<std::uint8_t> bytes = Encode(value);
-  if (bytes.empty()) return failed("the record cannot be encoded");
-  std::string why;
-  // A record the load would refuse must not replace a readable one.
-  if (!Decode(bytes, Limits{}, &why)) return failed("the encoded record would not load back (" + why + ")");
+// One save handed to the writer: where it goes and the bytes to put there.
+// The folder is fixed when the save is asked for, so a later change of the
+// private folder cannot send it elsewhere.
+struct Job {
+  std::string fileName;
+  std::string folder;
+  std::vector<std::uint8_t> bytes;
+};
 
-  const std::string folder = storage::PrivateFolder();
+// Replaces the file with the bytes: temporary file, sync, backup of the good
+// file being replaced, rename, sync of the folder. Runs on the writer thread,
+// so it logs nothing itself; `note` carries what the frame thread should log.
+bool WriteRecordFile(const Job& job, std::string& why, std::string& note) {
+  const std::string& folder = job.folder;
   {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
   }
-  const std::string path = storage::PrivatePath(fileName);
+  const std::string path = folder + job.fileName;
   const std::string temp = path + ".tmp";
   const std::string backup = path + ".bak";
   const std::string backupTemp = backup + ".tmp";
 
-  if (!WriteSynced(temp, bytes, why)) return failed(why);
+  if (!WriteSynced(temp, job.bytes, why)) return false;
 
   // The file being replaced becomes the backup only when it is a good record;
   // a damaged one is moved aside instead, never overwritten.
@@ -505,7 +513,7 @@ bool SaveRecord(const std::string& fileName, const json& value) {
     case Probe::Good:
       if (!WriteSynced(backupTemp, current, why)) {
         std::remove(temp.c_str());
-        return failed(why);
+        return false;
       }
       haveBackupTemp = true;
       break;
@@ -513,9 +521,9 @@ bool SaveRecord(const std::string& fileName, const json& value) {
       std::string movedTo;
       if (!MoveAside(path, movedTo, why)) {
         std::remove(temp.c_str());
-        return failed(why);
+        return false;
       }
-      Log("record store: " + fileName + " was unreadable (" + currentWhy + "); moved aside to " + movedTo);
+      note = job.fileName + " was unreadable (" + currentWhy + "); moved aside to " + movedTo;
       break;
     }
   }
@@ -524,15 +532,225 @@ bool SaveRecord(const std::string& fileName, const json& value) {
     why = "cannot rename " + temp + ": " + Errno();
     std::remove(temp.c_str());
     if (haveBackupTemp) std::remove(backupTemp.c_str());
-    return failed(why);
+    return false;
   }
   // The new record is in place; a backup that cannot be renamed leaves the
   // older backup, which is still a good record.
   if (haveBackupTemp && std::rename(backupTemp.c_str(), backup.c_str()) != 0) {
-    Log("record store: cannot keep the backup of " + fileName + ": " + Errno());
+    if (!note.empty()) note += "; ";
+    note += "cannot keep the backup of " + job.fileName + ": " + Errno();
     std::remove(backupTemp.c_str());
   }
-  if (!SyncFolder(folder, why)) return failed(why);
+  return SyncFolder(folder, why);
+}
+
+// The one writer thread. Saves asked for while one is being written wait in
+// `pending`, one slot per file, so the newest bytes of a file replace older
+// ones that were never started.
+class Writer {
+ public:
+  ~Writer() {
+    {
+      std::unique_lock lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();  // drains what is pending first
+  }
+
+  // Returns the generation of the save, which Flush and the outcomes refer to.
+  std::uint64_t Put(Job job) {
+    std::unique_lock lock(m_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+    const std::uint64_t gen = ++asked_;
+    const std::string key = job.folder + job.fileName;
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
+    if (it != pending_.end()) {
+      it->job = std::move(job);
+      it->gen = gen;
+    } else {
+      pending_.push_back({key, std::move(job), gen});
+    }
+    lock.unlock();
+    wake_.notify_all();
+    return gen;
+  }
+
+  // Waits until every save asked for up to now is written or has failed.
+  void Flush() {
+    std::unique_lock lock(m_);
+    const std::uint64_t target = asked_;
+    idle_.wait(lock, [&] { return done_ >= target || !thread_.joinable(); });
+  }
+
+  std::vector<WriteOutcome> TakeOutcomes() {
+    std::unique_lock lock(m_);
+    std::vector<WriteOutcome> out;
+    out.swap(outcomes_);
+    return out;
+  }
+
+  std::optional<WriteOutcome> OutcomeOf(std::uint64_t gen, const std::string& fileName) {
+    std::unique_lock lock(m_);
+    for (auto it = outcomes_.rbegin(); it != outcomes_.rend(); ++it)
+      if (it->fileName == fileName && it->generation >= gen) return *it;
+    return std::nullopt;
+  }
+
+  std::uint64_t Written() {
+    std::unique_lock lock(m_);
+    return written_;
+  }
+
+  void DropOutcomes() {
+    std::unique_lock lock(m_);
+    outcomes_.clear();
+  }
+
+  void Hold(bool hold) {
+    {
+      std::unique_lock lock(m_);
+      held_ = hold;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  struct Pending {
+    std::string key;
+    Job job;
+    std::uint64_t gen;
+  };
+
+  void Loop() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || (!pending_.empty() && !held_); });
+      if (pending_.empty()) return;  // stopping, nothing left
+      Pending p = std::move(pending_.front());
+      pending_.erase(pending_.begin());
+      lock.unlock();
+      WriteOutcome o;
+      o.fileName = p.job.fileName;
+      o.folder = p.job.folder;
+      o.generation = p.gen;
+      o.ok = WriteRecordFile(p.job, o.error, o.note);
+      lock.lock();
+      if (o.ok) ++written_;
+      // Only the latest outcome of a file matters to the frame thread.
+      std::erase_if(outcomes_, [&](const WriteOutcome& e) { return e.fileName == o.fileName && e.folder == o.folder; });
+      outcomes_.push_back(std::move(o));
+      // Everything asked for before the oldest save still waiting is done.
+      done_ = pending_.empty() ? asked_ : MinPendingGen() - 1;
+      idle_.notify_all();
+    }
+  }
+
+  std::uint64_t MinPendingGen() const {
+    std::uint64_t m = pending_.front().gen;
+    for (const auto& p : pending_) m = std::min(m, p.gen);
+    return m;
+  }
+
+  std::mutex m_;
+  std::condition_variable wake_, idle_;
+  std::vector<Pending> pending_;
+  std::vector<WriteOutcome> outcomes_;
+  std::uint64_t asked_ = 0, done_ = 0, written_ = 0;
+  bool stop_ = false;
+  bool held_ = false;
+  std::thread thread_;
+};
+
+Writer& W() {
+  static Writer w;
+  return w;
+}
+
+// Encodes on the caller's thread and checks that the load would take the
+// bytes back; empty with the reason when the record cannot be stored.
+std::vector<std::uint8_t> EncodeChecked(const json& value, std::string& why) {
+  std::vector<std::uint8_t> bytes = Encode(value);
+  if (bytes.empty()) {
+    why = "the record cannot be encoded";
+    return {};
+  }
+  // A record the load would refuse must not replace a readable one.
+  std::string decodeWhy;
+  if (!Decode(bytes, Limits{}, &decodeWhy)) {
+    why = "the encoded record would not load back (" + decodeWhy + ")";
+    return {};
+  }
+  return bytes;
+}
+
+void LogNote(const WriteOutcome& o) {
+  if (!o.note.empty()) Log("record store: " + o.note);
+}
+
+}  // namespace
+
+namespace {
+
+bool Failed(const std::string& fileName, const std::string& why) {
+  Log("record store: save of " + fileName + " failed: " + why);
+  return false;
+}
+
+// The save as the writer takes it; nullopt (logged) when it cannot be stored.
+std::optional<Job> MakeJob(const std::string& fileName, const json& value) {
+  if (D().failSaves) {
+    Failed(fileName, "no writer could be opened");
+    return std::nullopt;
+  }
+  std::string why;
+  std::vector<std::uint8_t> bytes = EncodeChecked(value, why);
+  if (bytes.empty()) {
+    Failed(fileName, why);
+    return std::nullopt;
+  }
+  return Job{fileName, storage::PrivateFolder(), std::move(bytes)};
+}
+
+}  // namespace
+
+bool QueueSave(const std::string& fileName, const json& value) {
+  std::optional<Job> job = MakeJob(fileName, value);
+  if (!job) return false;
+  W().Put(std::move(*job));
+  ++D().saves;
+  return true;
+}
+
+void Flush() { W().Flush(); }
+
+std::vector<WriteOutcome> TakeWriteOutcomes() {
+  // Failures are the caller's to tell: a disk that stays full fails every
+  // retry, and one line of the game's says so.
+  std::vector<WriteOutcome> out = W().TakeOutcomes();
+  for (const auto& o : out) LogNote(o);
+  return out;
+}
+
+std::uint64_t WriteCount() { return W().Written(); }
+
+void HoldWrites(bool hold) { W().Hold(hold); }
+
+void DiscardWrites() {
+  W().Hold(false);
+  W().Flush();
+  W().DropOutcomes();
+}
+
+bool SaveRecord(const std::string& fileName, const json& value) {
+  std::optional<Job> job = MakeJob(fileName, value);
+  if (!job) return false;
+  const std::uint64_t gen = W().Put(std::move(*job));
+  W().Flush();
+  std::optional<WriteOutcome> o = W().OutcomeOf(gen, fileName);
+  if (!o) return Failed(fileName, "the writer reported nothing");
+  LogNote(*o);
+  if (!o->ok) return Failed(fileName, o->error);
   ++D().saves;
   return true;
 }

@@ -13,6 +13,7 @@ void ResetAll() {
   audio::Reset();
   services::Reset();
   render::Reset();
+  store::DiscardWrites();  // nothing of the last run lands in the next one
   storage::Reset();
   store::SetFailSaves(false);
   assets::ClearCache();

@@ -1,5 +1,8 @@
 #include "engine/services.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/backend.h"
 #include "engine/log.h"
 
@@ -111,6 +114,36 @@ void SetTipText(std::string_view text) {
   S().tips.emplace_back(text);
 }
 const std::vector<std::string>& TipTexts() { return S().tips; }
+
+std::string LanguageOfLocale(std::string_view locale) {
+  // Language, then the subtags up to the encoding or modifier: "zh_Hant_TW.UTF-8@x".
+  locale = locale.substr(0, std::min(locale.find('.'), locale.find('@')));
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i <= locale.size();) {
+    std::size_t j = locale.find_first_of("_-", i);
+    if (j == std::string_view::npos) j = locale.size();
+    std::string part(locale.substr(i, j - i));
+    for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    parts.push_back(std::move(part));
+    i = j + 1;
+  }
+  const std::string& lang = parts.front();
+  if (lang.empty() || lang == "c" || lang == "posix") return "en";
+  if (lang == "zh") {
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+      const std::string& p = parts[k];
+      if (p == "tw" || p == "hk" || p == "mo" || p == "hant") return "cnt";
+      if (p == "cn" || p == "sg" || p == "hans") return "cns";
+    }
+    return "cns";
+  }
+  // A language without a two-letter code keeps its three letters; anything
+  // else is no language code at all.
+  if (lang.size() < 2 || lang.size() > 3 ||
+      !std::all_of(lang.begin(), lang.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    return "en";
+  return lang;
+}
 
 void Reset() { S() = ServiceData{}; }
 

@@ -1,7 +1,11 @@
 #include "engine/storage.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +138,27 @@ const std::string& PrivateFolder() {
 }
 
 std::string PrivatePath(std::string_view fileName) { return PrivateFolder() + std::string(fileName); }
+
+std::string WriteProblem() {
+  const std::string& folder = PrivateFolder();
+  std::error_code ec;
+  if (fs::exists(WithoutTrailingSlash(folder), ec) && !fs::is_directory(WithoutTrailingSlash(folder), ec))
+    return "a file is in the way of the folder";
+  fs::create_directories(folder, ec);
+  if (ec) return ec.message();
+  if (!fs::is_directory(folder, ec)) return "not a folder";
+  // A real file with a byte in it: a full disk refuses the byte, a read-only
+  // folder the file.
+  const std::string probe = folder + ".write-probe-" + std::to_string(::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  std::string why;
+  const char byte = 0;
+  if (::write(fd, &byte, 1) != 1) why = std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return why;
+}
 
 void Reset() { S() = StorageData{}; }
 

@@ -216,6 +216,7 @@ nlohmann::json Run(Application& app, const Options& o, const std::function<nlohm
   if (!out.is_object()) out = nlohmann::json::object();
   out["frames"] = ran;
   app.Destroy();
+  store::Flush();  // what the run asked to save is on the disk when it returns
   return out;
 }
 

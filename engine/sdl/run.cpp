@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/sdl.h"
 #include "hv/BuildSettings.h"
+#include "desktop.h"
 #include "renderer.h"
 #include "service_desk.h"
 #include "sound.h"
@@ -35,6 +36,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kDefaultCap = 60;
+constexpr double kDisplayTimeout = 2.0;  // seconds a display has to answer
 
 double Now() {
   using namespace std::chrono;
@@ -337,15 +339,27 @@ void PrintStats(const Session& s, const FrameStats& work, const FrameStats& inte
 
 }  // namespace
 
+std::string& NoDisplayWhy() {
+  static std::string why;
+  return why;
+}
+
+const std::string& NoDisplayReason() { return NoDisplayWhy(); }
+
 int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options& options,
             std::function<bool(const std::string&)> writeStartRecord) {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) return kNoDisplay;
+  // A display named but gone must not hang the start nor leave SDL to pick a
+  // driver that shows nothing: the caller then runs headless.
+  if (!ChooseDisplay(kDisplayTimeout, NoDisplayWhy())) return kNoDisplay;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    NoDisplayWhy() = std::string("cannot open a window: ") + SDL_GetError();
     return kNoDisplay;
   }
+  // The device the game sees: the player's language and this build's bundle.
+  services::DeviceFacts device = services::Device();
+  device.language = DesktopLanguage();
+  device.bundleId = hv::build::kBundleId;
+  services::SetDevice(device);
   // Touches arrive as touches, the mouse as the mouse: neither stands in for the other in SDL.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -362,7 +376,7 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
   s->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!s->window) {
-    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    NoDisplayWhy() = std::string("cannot open a window: ") + SDL_GetError();
     SDL_Quit();
     return kNoDisplay;
   }
@@ -519,6 +533,7 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
     }
     Deliver(*s, s->foreground.Terminate());
     app->Destroy();
+    store::Flush();
     s->statsFile.Poll();
     // Whatever the game left is destroyed now, in order, and not by the
     // static destructors at exit (which run in no useful order).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "desktop.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -16,15 +17,24 @@ Sound::~Sound() { Close(); }
 
 bool Sound::Open() {
   if (open_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log(std::string("sound: no sound device, the game is silent (") + SDL_GetError() + ")");
-    return false;
+  // The audio libraries print their own error lines when there is no device;
+  // the player gets the game's one line instead.
+  std::string why;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+    } else {
+      Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
+    }
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log(std::string("sound: no sound device, the game is silent (") + Mix_GetError() + ")");
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!why.empty()) {
+    Log("sound: no sound device, the game is silent (" + why + ")");
     return false;
   }
   Mix_AllocateChannels(16);

@@ -333,6 +333,37 @@ TEST_F(Assets, SequencesCarryTheEventsTheGameBinds) {
   EXPECT_TRUE(names.count("Bone20") && names.count("Bone21"));
 }
 
+// The run animations carry their footsteps and the runner binds them again at
+// the same moments: each footstep still sounds once; a binding at a moment the
+// file has no event adds one.
+TEST_F(Assets, ABindingAtAnEventTheFileCarriesReplacesIt) {
+  int steps = 0, extra = 0;
+  engine::RegisterEventHandler("PlayRunSoundEffect", [&](engine::GameObject*) { ++steps; });
+  engine::RegisterEventHandler("Extra", [&](engine::GameObject*) { ++extra; });
+  auto o = engine::NewEmptyObject("runner");
+  auto* model = o->AddComponent<engine::SkinnedModel>();
+  ASSERT_GE(model->AttachMesh("Resources/character/velra_cloth_0101.vsk"), 0);
+  model->PlaySequence("Resources/character/Velra_run.vsa", engine::kRepeatForever);
+  const double len = model->SequenceLength();
+  ASSERT_GT(len, 0.31);
+
+  model->Advance(len * 0.999);
+  EXPECT_EQ(steps, 2) << "the file's own two footsteps";
+  steps = 0;
+  model->AddAnimEvent(0.03, "PlayRunSoundEffect");
+  model->AddAnimEvent(0.3, "PlayRunSoundEffect");
+  model->AddAnimEvent(0.3, "PlayRunSoundEffect");  // bound twice: still one
+  model->AddAnimEvent(0.2, "Extra");
+  model->Advance(len);
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(extra, 1);
+  model->ClearAnimEvents();
+  steps = 0;
+  model->Advance(len);
+  EXPECT_EQ(steps, 2) << "clearing the bindings leaves the file's events";
+  engine::ClearEventHandlers();
+}
+
 TEST_F(Assets, PlatformsStandOnTheirLeftEndAtMidHeightAndCanBeJumped) {
   // A single jump at the base speed (jump 10 up, gravity 30, run 5) stays in
   // the air for 2 * 10 / 30 s; the narrowest gap is one platform length.

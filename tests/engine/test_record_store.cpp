@@ -1,13 +1,18 @@
 // The record store: the byte format and its decoder limits, the private
 // folder, and saves that survive being cut off, damaged files and failures.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <engine/app.h>
 #include <engine/log.h>
 #include <engine/record_store.h>
 #include <engine/storage.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,7 +24,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -661,6 +669,182 @@ TEST_F(RecordFiles, LoadOnlyReadsWithinTheFileLimit) {
   auto r = store::LoadRecord(kName, limits);
   EXPECT_EQ(r.status, store::LoadStatus::Unreadable);
   EXPECT_FALSE(r.error.empty());
+}
+
+// ---------------------------------------------------------------- the writer
+
+// A record large enough that its write takes a moment, so that what the frame
+// thread sees next really depends on the writer having finished.
+json BigRecord(int coins) {
+  json r = {{"coinNumber", coins}, {"Version", 1.7}};
+  json& list = r["padding"] = json::array();
+  for (int i = 0; i < 300; ++i) list.push_back(std::string(200, static_cast<char>('a' + i % 26)));
+  return r;
+}
+
+std::optional<json> DecodeFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return store::Decode(b);
+}
+
+// A burst of saves in one frame: the first may already be on its way, every
+// later one waits and is replaced by the next. Holding the writer as a slow
+// disk would makes the count exact.
+TEST_F(RecordFiles, ABurstOfSavesWritesTheNewestBytesAtMostTwice) {
+  store::Flush();
+  const auto written = store::WriteCount();
+  const auto asked = store::SaveCount();
+  ASSERT_TRUE(store::QueueSave(kName, a_));
+  store::HoldWrites(true);
+  for (int i = 1; i <= 100; ++i) ASSERT_TRUE(store::QueueSave(kName, BigRecord(i)));
+  EXPECT_EQ(store::SaveCount(), asked + 101);
+  store::HoldWrites(false);
+  store::Flush();
+  EXPECT_LE(store::WriteCount() - written, 2u);
+  auto onDisk = DecodeFile(File());
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ((*onDisk)["coinNumber"], 100);
+  EXPECT_FALSE(fs::exists(File(".tmp")));
+  for (const auto& o : store::TakeWriteOutcomes()) EXPECT_TRUE(o.ok) << o.error;
+}
+
+TEST_F(RecordFiles, ASaveIsOnTheDiskBeforeTheGameHearsItWentToTheBackground) {
+  struct App : engine::Application {
+    fs::path file;
+    std::optional<json> seen;
+    void Create() override {}
+    void Tick() override {}
+    void Destroy() override {}
+    void OnDidEnterBackground() override { seen = DecodeFile(file); }
+  } app;
+  app.file = File();
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(store::QueueSave(kName, BigRecord(round)));
+    engine::DeliverLifeCycle(app, engine::LifeCycleEvent::DidEnterBackground);
+    ASSERT_TRUE(app.seen);
+    EXPECT_EQ((*app.seen)["coinNumber"], round);
+  }
+}
+
+// A disk that refuses the write: the failure comes back to the frame thread,
+// the files stay as they were, and a later save is written once the disk
+// takes it again.
+TEST_F(RecordFiles, AFailingDiskReportsBackAndALaterSaveIsWritten) {
+  struct Way {
+    const char* name;
+    bool needsNonRoot;  // root writes into a read-only folder all the same
+    std::function<void(const fs::path&)> fail, mend;
+  };
+  const std::vector<Way> ways = {
+      {"read-only folder", true,
+       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec); },
+       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_all); }},
+      {"folder turned into a file", false,
+       [](const fs::path& f) {
+         fs::rename(f, fs::path(f.string() + ".moved"));
+         std::ofstream(f) << "in the way";
+       },
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::rename(fs::path(f.string() + ".moved"), f);
+       }},
+  };
+  const fs::path folder = dir_ / "records";
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (way.needsNonRoot && ::geteuid() == 0) continue;
+    fs::create_directories(folder);
+    storage::SetRoot(folder.string(), true);
+    ASSERT_TRUE(store::SaveRecord(kName, a_));
+    (void)store::TakeWriteOutcomes();
+
+    way.fail(folder);
+    EXPECT_TRUE(store::QueueSave(kName, b_)) << "handed over: the disk answers later";
+    store::Flush();
+    auto outcomes = store::TakeWriteOutcomes();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].ok);
+    EXPECT_EQ(outcomes[0].fileName, kName);
+    EXPECT_FALSE(outcomes[0].error.empty());
+    EXPECT_TRUE(store::TakeWriteOutcomes().empty()) << "an answer is taken once";
+
+    way.mend(folder);
+    EXPECT_EQ(DecodeFile(folder / kName), a_);
+    ASSERT_TRUE(store::QueueSave(kName, c_));
+    store::Flush();
+    outcomes = store::TakeWriteOutcomes();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].ok) << outcomes[0].error;
+    EXPECT_EQ(DecodeFile(folder / kName), c_);
+    EXPECT_EQ(DecodeFile(folder / (kName + ".bak")), a_);
+    fs::remove_all(folder);
+  }
+}
+
+// The whole game, killed without warning at random moments of autoplayed
+// sessions on one save folder: every next start finds a good record, nothing
+// is ever moved aside as damaged, and the play count never goes back.
+TEST(RecordWriterKilled, EveryStartAfterASigkillFindsAGoodRecord) {
+  hvtest::TempDir d;
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> killAfterMs(30, 1500);
+  long lastPlays = -1;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t pid = hvtest::SpawnGame({"--headless", "--autoplay", "60", "--seed", std::to_string(round),
+                                          "--save-dir", d.path()});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+
+    for (const auto& e : fs::directory_iterator(d.path()))
+      EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+    if (!fs::exists(d.file("PlayerInfo.bin"))) {
+      EXPECT_EQ(lastPlays, -1) << "the record, once written, is never gone";
+      continue;
+    }
+    auto record = DecodeFile(d.file("PlayerInfo.bin"));
+    ASSERT_TRUE(record) << "the record in place is always whole";
+    const long plays = record->value("playCount", 0L);
+    EXPECT_GE(plays, lastPlays);
+    lastPlays = plays;
+  }
+  EXPECT_GT(lastPlays, 0) << "some session reached a run";
+  auto next = hvtest::RunHeadlessGame("--frames 2 --save-dir " + d.path());
+  EXPECT_EQ(next.exitCode, 0);
+  for (const auto& e : fs::directory_iterator(d.path()))
+    EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+}
+
+// The main thread never waits on fsync: over an autoplayed classic run every
+// fsync comes from another thread.
+TEST(RecordWriterThread, NoFsyncRunsOnTheMainThread) {
+  hvtest::TempDir d;
+  const std::string trace = d.file("trace.txt");
+  const std::string probe = "strace -f -o /dev/null true >/dev/null 2>&1";
+  if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "strace is missing or cannot trace here";
+  const std::string saves = d.file("saves");
+  // The leak checker cannot run under a tracer.
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o " + trace + " -e trace=execve,fsync,fdatasync " + HV_GAME_BINARY +
+                          " --headless --autoplay 20 --save-dir " + saves + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(trace);
+  std::string line, mainPid;
+  int syncs = 0;
+  while (std::getline(in, line)) {
+    const std::string pid = line.substr(0, line.find(' '));
+    if (line.find("execve(") != std::string::npos && line.find(HV_GAME_BINARY) != std::string::npos) mainPid = pid;
+    if (line.find("fsync(") == std::string::npos && line.find("fdatasync(") == std::string::npos) continue;
+    ++syncs;
+    EXPECT_NE(pid, mainPid) << line;
+  }
+  ASSERT_FALSE(mainPid.empty()) << "the trace shows the game's start";
+  EXPECT_GT(syncs, 0) << "the records were written (and synced) by the writer";
 }
 
 }  // namespace

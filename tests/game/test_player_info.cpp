@@ -82,6 +82,7 @@ class PlayerRecordTest : public ::testing::Test {
   }
 
   std::vector<std::string> FilesHolding(const std::string& bytes) const {
+    engine::store::Flush();
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir_)) {
       std::ifstream in(e.path(), std::ios::binary);
@@ -91,7 +92,9 @@ class PlayerRecordTest : public ::testing::Test {
     return out;
   }
 
+  // Both look at the disk as the game left it once its writer is done.
   void WriteRaw(const char* file, const std::string& bytes) const {
+    engine::store::Flush();
     std::ofstream out(dir_ / file, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
@@ -702,6 +705,54 @@ TEST_F(PlayerRecordTest, FailedSaveIsPendingUntilARetryWorks) {
   EXPECT_EQ(engine::store::SaveCount(), saves);
 }
 
+// The disk refuses the write behind the frame: the answer comes back at the
+// next UI tick, the save is pending (one line), retried every tick, and
+// written once the disk takes it; a save still lost at shut-down is told.
+TEST_F(PlayerRecordTest, AWriteTheDiskRefusesIsPendingUntilARetryIsWritten) {
+  Put(kGameDataFile, {{"LastUpdateVersion", 1.7}});
+  Put(kPlayerInfoFile, RecordWith({{"coinNumber", 100}}));
+  Reload();
+  engine::ClearLog();
+  const fs::path moved = dir_.string() + ".moved";
+  fs::rename(dir_, moved);
+  std::ofstream(dir_) << "in the way";
+
+  g_playinfo->coinNumber = 5000;
+  EXPECT_TRUE(SavePlayerInfo()) << "handed to the writer";
+  EXPECT_FALSE(IsSavePending()) << "the disk has not answered yet";
+  engine::store::Flush();
+  for (int frame = 0; frame < 3; ++frame) {
+    RetryPendingSave();
+    engine::store::Flush();
+  }
+  EXPECT_TRUE(IsSavePending());
+  int failLines = 0;
+  for (const auto& line : engine::LogLines()) failLines += line.find("could not write") != std::string::npos;
+  EXPECT_EQ(failLines, 1);
+  EXPECT_FALSE(SaveProblem().empty());
+
+  fs::remove(dir_);
+  fs::rename(moved, dir_);
+  RetryPendingSave();  // asks again; the writer now succeeds
+  engine::store::Flush();
+  RetryPendingSave();  // and its answer comes back
+  EXPECT_FALSE(IsSavePending());
+  EXPECT_TRUE(engine::LogContains("the pending save is written"));
+  EXPECT_EQ(Stored(kPlayerInfoFile)["coinNumber"], 5000);
+  DestroyPlayerRecords();
+  EXPECT_FALSE(SavesLostAtExit());
+
+  LoadPlayerInfo();
+  fs::rename(dir_, moved);
+  std::ofstream(dir_) << "in the way";
+  g_playinfo->coinNumber = 6000;
+  EXPECT_TRUE(SavePlayerInfo());
+  DestroyPlayerRecords();  // shut-down waits for the writer and hears the failure
+  EXPECT_TRUE(SavesLostAtExit());
+  fs::remove(dir_);
+  fs::rename(moved, dir_);
+}
+
 TEST_F(PlayerRecordTest, FirstStartSaveThatFailsIsRetried) {
   engine::store::SetFailSaves(true);
   LoadPlayerInfo();
@@ -717,7 +768,8 @@ TEST_F(PlayerRecordTest, FirstStartSaveThatFailsIsRetried) {
 TEST_F(PlayerRecordTest, DamagedFileIsKeptAndTheBackupServes) {
   LoadPlayerInfo();  // first start: written once
   g_playinfo->coinNumber = 4321;
-  ASSERT_TRUE(SavePlayerInfo());  // the first save is now the backup
+  ASSERT_TRUE(SavePlayerInfo());
+  engine::store::Flush();  // on the disk before the next, so it becomes the backup
   g_playinfo->coinNumber = 9999;
   ASSERT_TRUE(SavePlayerInfo());
 

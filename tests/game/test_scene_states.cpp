@@ -354,7 +354,7 @@ TEST_F(SceneStates, DraggingTurnsTheHeroine) {
   EXPECT_FALSE(PlayModeUI.ShowTimeModeHelpUI) << "a release in the lobby closes the help";
 }
 
-TEST_F(SceneStates, PhotoFrameTakesOnlyPlainNames) {
+TEST_F(SceneStates, PhotoFrameTakesOnlyTheCatalogueFrames) {
   engine::headless::Options wide;
   wide.width = 1136;
   wide.height = 640;
@@ -364,11 +364,12 @@ TEST_F(SceneStates, PhotoFrameTakesOnlyPlainNames) {
     bool attached;
   };
   const Case cases[] = {
-      {"rahmen_01", true}, {"", false},        {"../../etc/x", false}, {"a/b", false},
-      {"a\\b", false},     {"..", false},      {"frame..1", false},
+      {"rahmen1", true},  {"rahmen9", true},     {"", false},         {"../../etc/x", false},
+      {"a/b", false},     {"a\\b", false},       {"..", false},       {"frame3", false},
+      {"rahmen10", false}, {"pose1", false},     {"Rahmen1", false},
   };
   for (const auto& c : cases) {
-    g_gameScene->AttachRahmen("rahmen_00");
+    g_gameScene->AttachRahmen("rahmen2");
     ASSERT_TRUE(g_gameScene->bgRahmen);
     g_gameScene->AttachRahmen(c.name);
     EXPECT_EQ(static_cast<bool>(g_gameScene->bgRahmen), c.attached) << c.name;
@@ -388,9 +389,9 @@ TEST_F(SceneStates, PhotoFrameOnAFourByThreeScreenIsTheNarrowMesh) {
   ipad.width = 1024;
   ipad.height = 768;
   StartToLobby(ipad);
-  g_gameScene->AttachRahmen("rahmen_01");
+  g_gameScene->AttachRahmen("rahmen1");
   ASSERT_TRUE(g_gameScene->bgRahmen);
-  EXPECT_EQ(g_gameScene->bgRahmen->GetComponent<engine::StaticMesh>()->Path(), "Resources/photo/rahmen_01.vsm");
+  EXPECT_EQ(g_gameScene->bgRahmen->GetComponent<engine::StaticMesh>()->Path(), "Resources/photo/rahmen1.vsm");
 }
 
 }  // namespace

@@ -720,7 +720,9 @@ TEST_F(Tutorial, AGameClosedAfterTheAwardNeitherPaysAgainNorReplaysTheTutorial) 
   const int coins = g_playinfo->coinNumber;
   Ticks(1);
   ASSERT_EQ(g_playinfo->coinNumber, coins + kTeachingAwardCoins);
-  // The folder as a game killed now leaves it: the tutorial still pending.
+  // The folder as a game killed now leaves it (its writer done with the
+  // award's save): the tutorial still pending.
+  engine::store::Flush();
   hvtest::TempDir killed;
   for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
     const fs::path to = fs::path(killed.path()) / fs::relative(entry.path(), dir_.path());

@@ -6,8 +6,13 @@
 #include <engine/engine.h>
 #include <engine/headless.h>
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +40,21 @@ struct RunResult {
   nlohmann::json report;  // discarded when the output is not JSON
 };
 RunResult RunHeadlessGame(const std::string& args);
+
+// The game binary started without a shell, its environment changed by `env`
+// (a value of nullopt removes the variable), killed when it outlives the
+// timeout.
+struct ProcessResult {
+  int exitCode = -1;  // -1 when killed or not started
+  bool timedOut = false;
+  double seconds = 0;
+  std::string out, err;
+};
+using EnvChange = std::vector<std::pair<std::string, std::optional<std::string>>>;
+ProcessResult RunGameProcess(const std::vector<std::string>& args, const EnvChange& env = {},
+                             double timeoutSeconds = 60);
+// Starts the game binary with its output thrown away; the caller waits for it.
+pid_t SpawnGame(const std::vector<std::string>& args);
 
 class GameTest : public ::testing::Test {
  protected:

@@ -46,6 +46,8 @@ struct Options {
 // What RunGame returns when there is no display to open a window on; the
 // caller then runs the game headless.
 constexpr int kNoDisplay = 77;
+// Why RunGame found no display, in a few words for the one line the caller prints.
+const std::string& NoDisplayReason();
 
 // Opens the window, runs the game until the window closes or the game quits,
 // and returns the process exit code. `writeStartRecord` writes the start

@@ -19,6 +19,11 @@ struct DeviceFacts {
 };
 const DeviceFacts& Device();
 void SetDevice(const DeviceFacts& facts);
+// The game's language code of a system locale ("zh_CN.UTF-8", "en-GB", "C"):
+// "cns" for Chinese of the mainland and Singapore, "cnt" of Taiwan, Hong Kong
+// and Macau, "en" for C, POSIX and an empty locale, otherwise the two-letter
+// language code in lower case.
+std::string LanguageOfLocale(std::string_view locale);
 
 // Statistics.
 struct StatEvent {

@@ -14,6 +14,9 @@ void SetRoot(std::string root, bool exact);
 void SetPrivateFolder(std::string_view name);
 const std::string& PrivateFolder();  // absolute path, ends with '/'
 std::string PrivatePath(std::string_view fileName);
+// Why nothing can be written into the private folder (it cannot be made, is
+// no folder, is read-only or full); empty when a file can be written there.
+std::string WriteProblem();
 void Reset();
 
 }  // namespace engine::storage
