@@ -34,7 +34,7 @@ void Usage() {
       "                     [--screenshot FILE [--screenshot-frame N]]\n"
       "                     [--store-answer ok|fail] [--share-answer ok|fail]\n"
       "                     [--redeem-code N] [--rating-answer N]\n"
-      "                     [--screenshot-at WHEN:FILE]... [--autoplay SECONDS]\n"
+      "                     [--screenshot-at WHEN:FILE]... [--autoplay SECONDS [--autoplay-idle]]\n"
       "Controls (the mouse stands in for touch):\n"
       "  left half of the window   jump; again in the air for a double jump, hold a third\n"
       "                            touch to fly (the halves swap in the options)\n"
@@ -55,7 +55,9 @@ void Usage() {
       "  --autoplay S play by itself: tap through the logos and the title, start a classic\n"
       "               run (F) and hop the course; quit after S seconds of the run (0: play on). With\n"
       "               --stats the report covers the run only; at exit an \"autoplay\" line\n"
-      "               (headless: field) tells how the run went\n"
+      "               (headless: field) tells how the run went and how long the save-me\n"
+      "               choices of a fall showed\n"
+      "  --autoplay-idle  with --autoplay: start the run but do not play; quit once she fell\n"
       "In a window (the default when a display is there; without one the game runs headless):\n"
       "  --width, --height  window size at start (default 960 x 640; resizable)\n"
       "  --frames N   quit after N frames (default: run until the window closes)\n"
@@ -127,7 +129,8 @@ bool WriteStartRecord(const std::string& path) {
 
 // The headless run with the autoplayer's input before each frame, after the
 // script's events of that frame.
-nlohmann::json RunHeadlessAutoplay(Wex& app, engine::headless::Options opt, double seconds, std::string* error) {
+nlohmann::json RunHeadlessAutoplay(Wex& app, engine::headless::Options opt, double seconds, bool idle,
+                                   std::string* error) {
   nlohmann::json script = opt.script;
   if (!opt.scriptPath.empty()) {
     std::ifstream in(opt.scriptPath);
@@ -142,6 +145,7 @@ nlohmann::json RunHeadlessAutoplay(Wex& app, engine::headless::Options opt, doub
   opt.script = script;
   engine::headless::Prepare(opt);
   AutoPlaySession bot(seconds);
+  bot.SetIdle(idle);
   app.Create();
   int ran = 0;
   for (int f = 0; f < opt.frames && !engine::services::QuitRequested(); ++f) {
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
   std::string recordPath;
   bool framesGiven = false;
   double autoplaySeconds = -1;  // < 0: no autoplay
+  bool autoplayIdle = false;
   CaptureSchedule captures;
 #ifdef HV_HAVE_SDL
   engine::sdl::Options so;
@@ -205,6 +210,7 @@ int main(int argc, char** argv) {
       }
       autoplaySeconds = n;
     }
+    else if (a == "--autoplay-idle") autoplayIdle = true;
     else if (a == "--screenshot-at") {
       std::string v, why;
       nextText(v);
@@ -271,6 +277,7 @@ int main(int argc, char** argv) {
     so.frames = framesGiven ? opt.frames : 0;
     std::unique_ptr<AutoPlaySession> bot;
     if (autoplaySeconds >= 0) bot = std::make_unique<AutoPlaySession>(autoplaySeconds);
+    if (bot) bot->SetIdle(autoplayIdle);
     if (bot) so.beforeFrame = [&bot] { bot->BeforeFrame(); };
     // Outlive the callback, which runs inside RunGame below.
     bool statsRestarted = false;
@@ -323,7 +330,7 @@ int main(int argc, char** argv) {
   if (autoplaySeconds >= 0) {
     // Without --frames the run's own time ends it (the logos and the lobby come first).
     if (!framesGiven) opt.frames = static_cast<int>(std::min(2e9, (autoplaySeconds + 120) / std::max(opt.dt, 1e-3)));
-    report = RunHeadlessAutoplay(app, opt, autoplaySeconds, &error);
+    report = RunHeadlessAutoplay(app, opt, autoplaySeconds, autoplayIdle, &error);
   } else {
     report = engine::headless::Run(app, opt, BuildHeadlessReport, &error);
   }

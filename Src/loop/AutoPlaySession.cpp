@@ -86,6 +86,7 @@ void AutoPlaySession::BeforeFrame() {
       if (frame_ % kLogoTapEvery == 0) Tap(g_RenderScreenWidth * 0.5, g_RenderScreenHeight * 0.5);
       break;
     case PlayPhase::Title:
+      titleText_ = UIManager.GameTitleUI.Find("s_title_sub").Text();
       // As a player would: the start button, then the lobby's key.
       if (frame_ % kLogoTapEvery == 0)
         if (auto at = TapPoint(UIManager.GameTitleUI.Find("b_start"))) Tap(at->x, at->y);
@@ -101,7 +102,9 @@ void AutoPlaySession::BeforeFrame() {
     case PlayPhase::Run: {
       if (runFrames_ > 0) runTime_ += engine::time::RealFrameTime();
       ++runFrames_;
-      if (runSeconds_ > 0 && runTime_ >= runSeconds_ && !quitAsked_) {
+      // An idle run has shown what it is for once the fall's choices are gone.
+      const bool watched = player_.idle && saveMe_.over && died_;
+      if (((runSeconds_ > 0 && runTime_ >= runSeconds_) || watched) && !quitAsked_) {
         quitAsked_ = true;
         engine::services::Quit();
         break;
@@ -117,6 +120,25 @@ void AutoPlaySession::Note() {
   if (SceneState() != kSceneIngameState || !g_gameScene) return;
   const Actor* a = g_gameScene->actor.get();
   if (!a) return;
+  // The frame that ran last showed the choices or not; its steps are the ones
+  // the player watched them for.
+  const bool shown = UIManager.InGameUI && (UIManager.InGameUI.Find("b_saveme").IsVisible() ||
+                                            UIManager.InGameUI.Find("b_saveme_free").IsVisible() ||
+                                            UIManager.FastRelifeUI.IsVisible());
+  if (!saveMe_.over) {
+    if (shown) {
+      if (saveMe_.open) {
+        saveMe_.realSeconds += engine::time::RealFrameTime();
+        saveMe_.gameSeconds += engine::time::GameFrameTime();
+      }
+      saveMe_.open = true;
+      ++saveMe_.frames;
+    } else if (saveMe_.open) {
+      saveMe_.realSeconds += engine::time::RealFrameTime();
+      saveMe_.gameSeconds += engine::time::GameFrameTime();
+      saveMe_.over = true;
+    }
+  }
   mileage_ = a->mileage;
   score_ = a->curScore;
   actorState_ = a->CurrentStateName();
@@ -127,7 +149,11 @@ void AutoPlaySession::Note() {
 }
 
 nlohmann::json AutoPlaySession::Report() const {
-  return {{"runSeconds", runTime_},    {"runFrames", runFrames_},     {"mileage", mileage_},
+  nlohmann::json saveMe = nullptr;
+  if (saveMe_.open)
+    saveMe = {{"frames", saveMe_.frames}, {"realSeconds", saveMe_.realSeconds}, {"gameSeconds", saveMe_.gameSeconds},
+              {"closed", saveMe_.over}};
+  return {{"saveMe", saveMe}, {"titleText", titleText_}, {"runSeconds", runTime_},    {"runFrames", runFrames_},     {"mileage", mileage_},
           {"score", score_},           {"actorState", actorState_},   {"died", died_},
           {"dieReason", dieReason_},   {"jumps", player_.jumps},      {"rushes", player_.rushes},
           {"tipsClosed", player_.tipsClosed}};

@@ -28,6 +28,9 @@ class AutoPlaySession {
   // runSeconds: real seconds of the run after which the game is asked to
   // quit; 0 plays on.
   explicit AutoPlaySession(double runSeconds) : runSeconds_(runSeconds) {}
+  // The run is started but not played: the heroine runs into the first gap,
+  // so that the save-me window of a fall can be watched.
+  void SetIdle(bool idle) { player_.idle = idle; }
 
   // This frame's input; call before the frame runs.
   void BeforeFrame();
@@ -57,6 +60,15 @@ class AutoPlaySession {
   double score_ = 0;
   std::string actorState_;
   bool quitAsked_ = false;
+  std::string titleText_;  // the title screen's line under the name, in the language shown
+  // The save-me choices of a fall as the player saw them: frames shown, and
+  // the real and game seconds from the first frame they showed to the first
+  // that no longer showed them.
+  struct SaveMeSeen {
+    std::uint64_t frames = 0;
+    double realSeconds = 0, gameSeconds = 0;
+    bool open = false, over = false;
+  } saveMe_;
 };
 
 // Window captures timed on frames or phases: "N" is frame N, "PHASE+N" the

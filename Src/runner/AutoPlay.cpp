@@ -87,7 +87,7 @@ void AutoPlayer::BeforeFrame() {
     }
     return;
   }
-  if (scene->IsGamePause() || a->readyToDie || a->IsInState(kActorDieState)) return;
+  if (idle || scene->IsGamePause() || a->readyToDie || a->IsInState(kActorDieState)) return;
   const RunnerCourse& course = GetRunnerCourse();
   const double x = a->xPos;
   const double v = std::max(a->moveSpeed, 1.0);

@@ -10,6 +10,8 @@ class AutoPlayer {
  public:
   // Pushes this frame's touches; call before the frame runs.
   void BeforeFrame();
+  // Closes the tips but never jumps nor rushes.
+  bool idle = false;
 
   // What it has done, for reports.
   std::uint64_t jumps = 0;

@@ -37,6 +37,13 @@ namespace {
 
 constexpr int kDefaultCap = 60;
 constexpr double kDisplayTimeout = 2.0;  // seconds a display has to answer
+constexpr double kSlowFrameMs = 33.0;
+constexpr std::size_t kSlowFramesKept = 20;
+
+struct SlowFrame {
+  std::uint64_t frame;
+  double ms, gameMs, drawMs, swapMs;
+};
 
 double Now() {
   using namespace std::chrono;
@@ -319,21 +326,30 @@ bool SaveScreenshot(Session& s, const std::string& path) {
 }
 
 void PrintStats(const Session& s, const FrameStats& work, const FrameStats& interval, const FrameStats& game,
-                const FrameStats& draw, const FrameStats& swap, std::uint64_t frames, double seconds, double cpu,
-                int loadingFrames) {
+                const FrameStats& draw, const FrameStats& swap, const std::vector<SlowFrame>& slow,
+                std::uint64_t frames, double seconds, double cpu, int loadingFrames) {
   double perFrame = frames ? cpu / static_cast<double>(frames) : 0;
+  std::string slowList = "[";
+  for (const SlowFrame& f : slow) {
+    char item[160];
+    std::snprintf(item, sizeof item, "%s{\"frame\": %llu, \"ms\": %.2f, \"gameMs\": %.2f, \"drawMs\": %.2f, \"swapMs\": %.2f}",
+                  slowList.size() > 1 ? ", " : "", static_cast<unsigned long long>(f.frame), f.ms, f.gameMs, f.drawMs,
+                  f.swapMs);
+    slowList += item;
+  }
+  slowList += "]";
   std::printf(
       "{\"stats\": {\"frames\": %llu, \"seconds\": %.3f, \"width\": %d, \"height\": %d, \"vsync\": %s, "
       "\"fpsCap\": %d, \"frameMsMedian\": %.3f, \"frameMsP99\": %.3f, \"frameMsMax\": %.3f, "
       "\"framesOver33Ms\": %zu, \"gameMsMedian\": %.3f, \"drawMsMedian\": %.3f, \"swapMsMedian\": %.3f, "
       "\"intervalMsMedian\": %.3f, \"intervalMsP99\": %.3f, "
       "\"cpuSeconds\": %.3f, \"cpuSecondsPerFrame\": %.5f, \"cpuCores\": %.3f, \"loadingFrames\": %d, "
-      "\"touchesPressed\": %d, \"keysPressed\": %d, \"sound\": %s, \"soundEffects\": %d}}\n",
+      "\"touchesPressed\": %d, \"keysPressed\": %d, \"sound\": %s, \"soundEffects\": %d, \"slowFrames\": %s}}\n",
       static_cast<unsigned long long>(frames), seconds, s.winW, s.winH, s.vsync ? "true" : "false", s.cap,
       work.Median(), work.Percentile(99), work.Max(), work.CountOver(33.0), game.Median(), draw.Median(),
       swap.Median(), interval.Median(),
       interval.Percentile(99), cpu, perFrame, seconds > 0 ? cpu / seconds : 0.0, loadingFrames,
-      s.touchesPressed, s.keysPressed, s.sound.Ready() ? "true" : "false", s.sound.EffectsStarted());
+      s.touchesPressed, s.keysPressed, s.sound.Ready() ? "true" : "false", s.sound.EffectsStarted(), slowList.c_str());
   std::fflush(stdout);
 }
 
@@ -420,6 +436,7 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
 
   std::unique_ptr<Application> app = rc == 0 ? makeApp() : nullptr;
   FrameStats work, interval, gameMs, drawMs, swapMs;
+  std::vector<SlowFrame> slow;
   std::uint64_t frames = 0;
   // The report's own count: the frames since the game last restarted it.
   std::uint64_t statsFrames = 0;
@@ -508,9 +525,14 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
         gameMs.Add((t1 - t0) * 1000.0);
         drawMs.Add((t2 - t1) * 1000.0);
         swapMs.Add((t3 - t2) * 1000.0);
+        // The long frames, by part, so that a measurement tells where they went.
+        if ((t3 - frameStart) * 1000.0 > kSlowFrameMs && slow.size() < kSlowFramesKept)
+          slow.push_back({statsFrames, (t3 - frameStart) * 1000.0, (t1 - t0) * 1000.0, (t2 - t1) * 1000.0,
+                          (t3 - t2) * 1000.0});
       }
       if (after.restartStats) {
         work = interval = gameMs = drawMs = swapMs = FrameStats();
+        slow.clear();
         statsFrames = 0;
         loadingBase = s->frameNowCalls;
         startCpu = ProcessCpuSeconds();
@@ -520,10 +542,12 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
       if (services::QuitRequested()) s->quit = true;
       if (options.frames > 0 && frames >= static_cast<std::uint64_t>(options.frames)) s->quit = true;
       if (s->cap > 0 && !s->quit) {
-        double until = frameStart + 1.0 / s->cap;
-        double left = until - Now();
-        if (left > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
-        while (Now() < until) std::this_thread::yield();
+        // Sleeps to the frame's deadline on the monotonic clock: no core
+        // spins away the rest of the frame.
+        using namespace std::chrono;
+        const auto until = steady_clock::time_point(
+            duration_cast<steady_clock::duration>(duration<double>(frameStart + 1.0 / s->cap)));
+        std::this_thread::sleep_until(until);
       }
     }
     if (!options.screenshotPath.empty() && !shotTaken) {
@@ -542,7 +566,7 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
   double cpu = ProcessCpuSeconds() - startCpu;
   double seconds = Now() - startWall;
   if (options.stats && app)
-    PrintStats(*s, work, interval, gameMs, drawMs, swapMs, statsFrames, seconds, cpu, s->frameNowCalls - loadingBase);
+    PrintStats(*s, work, interval, gameMs, drawMs, swapMs, slow, statsFrames, seconds, cpu, s->frameNowCalls - loadingBase);
 
   SetBackend(nullptr);
   app.reset();

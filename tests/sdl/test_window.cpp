@@ -59,8 +59,8 @@ class WindowTest : public ::testing::Test {
 
   // Runs the game in a window with these options; skips when this machine
   // cannot show one. Returns the exit code.
-  int RunWindowed(const std::string& args) {
-    std::string cmd = kChildEnv + "bash " + Quote(kHere + "/with_xvfb.sh") + " " + Quote(HV_GAME_BINARY) + " --save-dir " +
+  int RunWindowed(const std::string& args, const std::string& env = "") {
+    std::string cmd = kChildEnv + env + "bash " + Quote(kHere + "/with_xvfb.sh") + " " + Quote(HV_GAME_BINARY) + " --save-dir " +
                       Quote(save_) + " --record " + Quote(record_) + " " + args + " >" + Quote(dir_.file("stdout")) +
                       " 2>" + Quote(dir_.file("stderr"));
     int rc = Shell(cmd);
@@ -71,15 +71,18 @@ class WindowTest : public ::testing::Test {
 
   bool BuiltWithoutWindow() const { return stderr_.find("built without the desktop backend") != std::string::npos; }
 
-  // The frame-time report the game prints at exit with --stats.
-  nlohmann::json Stats() const {
+  // A report the game prints at exit as one JSON line: "stats" (--stats),
+  // "autoplay" (--autoplay).
+  nlohmann::json Report(const char* key) const {
     std::istringstream lines(stdout_);
     for (std::string line; std::getline(lines, line);) {
       auto j = nlohmann::json::parse(line, nullptr, false);
-      if (!j.is_discarded() && j.is_object() && j.contains("stats")) return j["stats"];
+      if (!j.is_discarded() && j.is_object() && j.contains(key)) return j[key];
     }
     return nullptr;
   }
+  nlohmann::json Stats() const { return Report("stats"); }
+  nlohmann::json Autoplay() const { return Report("autoplay"); }
 
   hvtest::TempDir dir_;
   std::string record_, save_, stdout_, stderr_;
@@ -155,6 +158,49 @@ TEST_F(WindowTest, RealXInputAndAResizeReachTheGameAndACloseRequestEndsItCleanly
   // Closing ends the game through its life cycle: the retention statistic of the resign is logged.
   std::string statsLog = ReadAll((fs::path(save_) / "statistics.log").string());
   EXPECT_NE(statsLog.find("\tRetentionTimeInGame\t"), std::string::npos) << statsLog;
+}
+
+// The window speaks the system's language: the title screen's text follows
+// LANG, English screens for English, Chinese ones for Chinese.
+TEST_F(WindowTest, TheTitleIsInTheSystemsLanguage) {
+  const struct {
+    const char* lang;
+    const char* title;
+  } cases[] = {
+      {"en_US.UTF-8", "Run, jump and fly with Velra!"},
+      {"zh_CN.UTF-8", "和薇拉一起奔跑、跳跃、飞翔！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    fs::remove_all(save_);
+    int rc = RunWindowed(std::string("--no-vsync --autoplay 0.5 --frames 900"), std::string("LANG=") + c.lang +
+                                                                             " LANGUAGE= ");
+    if (rc == 77) GTEST_SKIP() << "no Xvfb on this machine";
+    if (BuiltWithoutWindow()) GTEST_SKIP() << "built without the desktop backend";
+    ASSERT_EQ(rc, 0) << stderr_;
+    const nlohmann::json a = Autoplay();
+    ASSERT_TRUE(a.is_object()) << stdout_;
+    EXPECT_EQ(a["titleText"], c.title);
+  }
+}
+
+// The save-me choices of a fall stay 3 s of game time in the window, told by
+// the steps of the frames that showed them (a rabbit owned, so no tip holds
+// the run).
+TEST_F(WindowTest, TheSaveMeChoicesOfAFallLastThreeSecondsOfGameTime) {
+  std::ofstream(record_) << R"({"teachingMode": false, "useNewRabbitItemYet": true})";
+  int rc = RunWindowed("--no-vsync --fps 60 --autoplay 60 --autoplay-idle");
+  if (rc == 77) GTEST_SKIP() << "no Xvfb on this machine";
+  if (BuiltWithoutWindow()) GTEST_SKIP() << "built without the desktop backend";
+  ASSERT_EQ(rc, 0) << stderr_;
+  const nlohmann::json a = Autoplay();
+  ASSERT_TRUE(a.is_object()) << stdout_;
+  ASSERT_TRUE(a["saveMe"].is_object()) << "she never fell: " << a.dump();
+  EXPECT_TRUE(a["saveMe"]["closed"]);
+  EXPECT_NEAR(a["saveMe"]["gameSeconds"].get<double>(), 3.0, 0.05);
+  // Game time runs with real time while nothing pauses the run.
+  EXPECT_NEAR(a["saveMe"]["realSeconds"].get<double>(), a["saveMe"]["gameSeconds"].get<double>(), 0.05);
+  EXPECT_TRUE(a["died"]);
 }
 
 TEST(WindowFallback, WithoutADisplayTheGameRunsHeadlessAndSaysSo) {
