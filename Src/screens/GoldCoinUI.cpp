@@ -14,6 +14,7 @@
 #include "screens/MainMenu.h"
 #include "screens/MenuStandIns.h"
 #include "screens/PauseSaveMe.h"
+#include "screens/ShopUI.h"
 #include "ui/UIManager.h"
 
 using engine::UIEvent;
@@ -74,6 +75,7 @@ void UIManagerRecord::ShowGoldCoinUI(bool show) {
 
 void GoldCoinListSelect(const std::string& element, bool) {
   UIManager.selectGoldCoinItemName = element;
+  MarkSelectedRow(UIManager.goldCoinUI.Find("l_coinlist"), element);
   UIManager.goldCoinUI.Find("b_buy").SetState(UIState::Default);
 }
 

@@ -183,9 +183,14 @@ void UpdateSkillGradeUI(UIRef list, const std::string& rowName) {
   }
 }
 
+void MarkSelectedRow(UIRef list, const std::string& rowName) {
+  for (UIRef row : list.Rows()) row.SetState(row.Name() == rowName ? UIState::Pressed : UIState::Default);
+}
+
 void SkillListItemSelect(const std::string& element, bool) {
   UIManagerRecord& m = UIManager;
   m.selectSkillItemName = element;
+  MarkSelectedRow(m.skillList, element);
   const bool atTop = !g_playinfo || g_playinfo->GetSkillGradeFromUIName(element) >=
                                         g_playinfo->GetSkillMaxGradeFromUIName(element);
   m.skillUI.Find("b_buy").SetState(atTop ? UIState::Disabled : UIState::Default);
@@ -275,6 +280,7 @@ void UIManagerRecord::CheckItemFlag(const std::string& rowName) {
 void ItemListSelect(const std::string& element, bool) {
   UIManagerRecord& m = UIManager;
   m.selectItemName = element;
+  MarkSelectedRow(m.itemUI.Find("l_itemlist"), element);
   m.ShowScenePreview(ItemIsKindOf(element, ItemKind::Scene) ? element : std::string());
   const bool owned = g_playinfo && g_playinfo->HasBuyScene(element);
   m.itemUI.Find("b_buy").SetState(owned ? UIState::Disabled : UIState::Default);

@@ -25,6 +25,10 @@ int GetCanBuyItemCount(engine::UIRef layout, std::string_view listName, const Sh
 // Brings one skill row up to date: stars, currency sprite and price.
 void UpdateSkillGradeUI(engine::UIRef list, const std::string& rowName);
 
+// Shows which row of a shop list is chosen (pressed), the others as they
+// stand at rest.
+void MarkSelectedRow(engine::UIRef list, const std::string& rowName);
+
 // Handlers, registered by name.
 void SkillListItemSelect(const std::string& element, bool flag);
 void SkillUIOnRelease(const std::string& element, bool flag);

@@ -305,7 +305,10 @@ TEST_F(Shops, APackCanBeBoughtAgainAtOnceAndEveryPurchaseIsCounted) {
   EXPECT_FALSE(row.Find("s_diamon").IsShown());
   EXPECT_EQ(row.Find("n_item_price").Number(), 300);
   EXPECT_TRUE(ItemRow("li_buttercake10").Find("s_diamon").IsShown());
+  ItemListSelect("li_shield", true);
   ItemListSelect("li_buttercake", true);
+  EXPECT_EQ(row.State(), UIState::Pressed) << "the chosen row shows";
+  EXPECT_EQ(ItemRow("li_shield").State(), UIState::Default);
   for (int i = 0; i < 2; ++i) {
     const std::size_t sounds = engine::audio::SoundLog().size();
     ItemUIOnRelease("b_buy", true);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include <engine/ui.h>
 
@@ -97,7 +98,8 @@ TEST_F(WindowShopsTest, RealClicksBuyInEachShopAndLeadBackToTheMainMenu) {
                          Visit{"b_clothshop02", "ui_shop_goldcoin.vui", "li_coin1", "gold"}}) {
     Click("ui_shop.vui", v.hubButton, 1.5);
     Shot(std::string(v.shot) + ".png");
-    Click(v.layout, v.row, 0.5);
+    Click(v.layout, v.row, 0.8);
+    Shot(std::string(v.shot) + "-chosen.png");
     Click(v.layout, "b_buy", 2);
     Shot(std::string(v.shot) + "-bought.png");
     Click(v.layout, "b_back", 3);
@@ -131,8 +133,9 @@ TEST_F(WindowShopsTest, RealClicksBuyInEachShopAndLeadBackToTheMainMenu) {
   ASSERT_EQ(err.find("running headless"), std::string::npos) << "the window did not open:\n" << err;
 
   const Image menu = Load("menu.png"), hub = Load("hub.png"), skill = Load("skill.png"),
-              skillBought = Load("skill-bought.png"), item = Load("item.png"), itemBought = Load("item-bought.png"),
-              gold = Load("gold.png"), goldBought = Load("gold-bought.png"), hubAgain = Load("hub-again.png"),
+              skillChosen = Load("skill-chosen.png"), skillBought = Load("skill-bought.png"), item = Load("item.png"),
+              itemChosen = Load("item-chosen.png"), itemBought = Load("item-bought.png"), gold = Load("gold.png"),
+              goldChosen = Load("gold-chosen.png"), goldBought = Load("gold-bought.png"), hubAgain = Load("hub-again.png"),
               menuAgain = Load("menu-again.png");
   const auto b = [](const std::string& file, const std::string& name, const std::string& within = {}) {
     auto box = Place(file, name, within);
@@ -144,12 +147,18 @@ TEST_F(WindowShopsTest, RealClicksBuyInEachShopAndLeadBackToTheMainMenu) {
   ExpectChanged(hub, skill, b("ui_shop_skill.vui", "li_skill_birdtime"), 0.3, "the skill row");
   ExpectChanged(hub, item, b("ui_shop_item.vui", "li_buttercake"), 0.3, "the item row");
   ExpectChanged(hub, gold, b("ui_shop_goldcoin.vui", "li_coin1"), 0.3, "the coin pack row");
-  // What was bought shows: the first star, then the bar's new balances.
-  ExpectChanged(skill, skillBought, b("ui_shop_skill.vui", "s_skillstar1", "li_skill_birdtime"), 0.1,
+  // The chosen row shows, then what was bought: the first star, and the
+  // bar's new balances.
+  for (const auto& [before, after, file, row] :
+       {std::tuple{&skill, &skillChosen, "ui_shop_skill.vui", "li_skill_birdtime"},
+        std::tuple{&item, &itemChosen, "ui_shop_item.vui", "li_buttercake"},
+        std::tuple{&gold, &goldChosen, "ui_shop_goldcoin.vui", "li_coin1"}})
+    ExpectChanged(*before, *after, b(file, row), 0.3, std::string("the chosen row ") + row);
+  ExpectChanged(skillChosen, skillBought, b("ui_shop_skill.vui", "s_skillstar1", "li_skill_birdtime"), 0.1,
                 "the first star of the bought grade");
   const Box cakes = b("ui_shop_static.vui", "n_buttercake"), coins = b("ui_shop_static.vui", "n_player_price");
-  EXPECT_GT(Compare(item, itemBought, cakes).pixels, 10) << "the cakes on the bar at " << cakes;
-  EXPECT_GT(Compare(gold, goldBought, coins).pixels, 10) << "the coins on the bar at " << coins;
+  EXPECT_GT(Compare(itemChosen, itemBought, cakes).pixels, 10) << "the cakes on the bar at " << cakes;
+  EXPECT_GT(Compare(goldChosen, goldBought, coins).pixels, 10) << "the coins on the bar at " << coins;
   // And the ways back: the hub, then the main menu as it was.
   const Box hubButton = b("ui_shop.vui", "b_skillshop"), play = b("ui_main.vui", "b_play");
   EXPECT_LT(Compare(hub, hubAgain, hubButton).pixels, hubButton.w() * hubButton.h() / 10);
