@@ -208,6 +208,7 @@ void VisitFields(Self& d, V&& v) {
 
   v("FirstTime", d.FirstTime);
   v("forceShowStoryBoard", d.forceShowStoryBoard);
+  v("bStoryBookSeen", d.bStoryBookSeen);
   v("teachingMode", d.teachingMode);
   v("teachingAwardPaid", d.teachingAwardPaid);
   v("bFirstPlayTimeMode", d.bFirstPlayTimeMode);

@@ -66,6 +66,7 @@ struct PlayerInfoFields {
   // First-time and one-time flags
   bool FirstTime = true;
   bool forceShowStoryBoard = true;
+  bool bStoryBookSeen = false;  // the menu story was opened: its button's "!" is gone
   bool teachingMode = true;
   // The tutorial's award has been paid; saved with the coins it paid.
   bool teachingAwardPaid = false;

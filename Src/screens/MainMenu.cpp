@@ -173,6 +173,11 @@ void TestUIOnRelease(const std::string& element, bool flag) {
     else
       m.ShowCreators(true);
   } else if (n == "b_booK") {
+    if (g_playinfo && !g_playinfo->bStoryBookSeen) {
+      g_playinfo->bStoryBookSeen = true;
+      SavePlayerInfo();
+    }
+    m.StaticMainUI.Find("s_new").Show(false);
     m.ShowStoryBoard();
   } else if (n == "b_btn_panel") {
     SlideDrawer();
@@ -260,6 +265,8 @@ void UIManagerRecord::ShowMainUI(bool show) {
     StaticMainUI.Find("b_moregame(-1)").Show(channel == 266 || channel == 32);
     StaticMainUI.Find("b_reliefw").Show(channel == 32);
     StaticMainUI.Find("b_gamecenter").Show(channel != 266);
+    // The story button's "!" stays away once its story was seen.
+    if (g_playinfo && g_playinfo->bStoryBookSeen) StaticMainUI.Find("s_new").Show(false);
   }
   const bool chinese = Config.AppBundleID == kChineseBundle;
   if (chinese) {

@@ -137,9 +137,16 @@ void PlayModeUIRecord::HideModeUIs() {
   rushModeUI.Show(false);
 }
 
+void PlayModeUIRecord::MarkTab() const {
+  // The chosen tab stands out in its highlighted look.
+  const char* tabs[] = {"b_classicmode", "b_timemode", "b_rushmode"};
+  for (int t = 1; t <= 3; ++t) MainUI.Find(tabs[t - 1]).SetState(t == curTab ? UIState::Highlighted : UIState::Default);
+}
+
 void PlayModeUIRecord::ShowClassicModeUI() {
   if (curTab == 1) return;
   curTab = 1;
+  MarkTab();
   HideModeUIs();
   classicModeUI.Show(true);
   MainUI.Find("b_start").SetState(UIState::Default);
@@ -148,6 +155,7 @@ void PlayModeUIRecord::ShowClassicModeUI() {
 void PlayModeUIRecord::ShowTimeModeUI() {
   if (curTab == 2) return;
   curTab = 2;
+  MarkTab();
   HideModeUIs();
   timeModeUI.Show(true);
   MainUI.Find("s_unclocked").Show(false);
@@ -159,6 +167,7 @@ void PlayModeUIRecord::ShowTimeModeUI() {
 void PlayModeUIRecord::ShowRushModeUI() {
   if (curTab == 3) return;
   curTab = 3;
+  MarkTab();
   HideModeUIs();
   rushModeUI.Show(true);
   MainUI.Find("s_unclocked").Show(false);

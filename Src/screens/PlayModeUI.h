@@ -16,6 +16,8 @@ class PlayModeUIRecord {
   void ShowTimeModeUI();
   void ShowRushModeUI();
   void HideModeUIs();
+  // Puts the tab buttons in the states that show `curTab` chosen.
+  void MarkTab() const;
   void ShowTimeModeHelp();
   void ShowTimeModeExHelp();
   // Closes a help that is up (the lobby calls it on every touch release).

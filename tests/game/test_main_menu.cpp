@@ -325,6 +325,12 @@ TEST_F(MainMenu, TheDrawerSlidesOutAndBackByTheSameDistance) {
   EXPECT_FALSE(drawer.Find("s_btn_panel002").IsShown());
   EXPECT_FALSE(bSpan);
   EXPECT_LE(drawer.TopLeft().x + drawer.Size().x, 960) << "the open drawer is on the screen";
+  // And clear of the menu's buttons and markers beside it.
+  for (const char* name : {"b_play", "b_daymission", "s_newmission", "b_achievement", "b_camera"}) {
+    const UIRef e = UIManager.MainUI.Find(name);
+    ASSERT_TRUE(e) << name;
+    EXPECT_LE(e.TopLeft().x + e.Size().x, drawer.TopLeft().x) << name << " lies under the open drawer";
+  }
   // Its buttons are reachable where it stopped.
   Tap("b_change");
   EXPECT_EQ(services::RedeemDialogCount(), 1);
@@ -336,6 +342,26 @@ TEST_F(MainMenu, TheDrawerSlidesOutAndBackByTheSameDistance) {
   EXPECT_FALSE(drawer.Find("s_btn_panel001").IsShown());
   EXPECT_TRUE(drawer.Find("s_btn_panel002").IsShown());
   EXPECT_TRUE(bSpan);
+}
+
+// The story button's "!" (shown for the Chinese texts) goes when the story
+// is opened, and stays gone after a restart.
+TEST_F(MainMenu, TheStoryBadgeGoesOnceTheStoryWasSeen) {
+  Config.Language = "cns";
+  StartInLobby();
+  ASSERT_TRUE(Bar("s_new").IsShown());
+  UIManager.ShowMainUI(true);
+  EXPECT_TRUE(Bar("s_new").IsShown()) << "not seen yet";
+  Tap("b_booK");
+  EXPECT_TRUE(UIManager.StoryboardUI.IsShown());
+  for (int page = 1; page <= 3; ++page) UIManager.ShowNextStoryBoard();
+  ASSERT_TRUE(UIManager.MainUI.IsShown());
+  EXPECT_FALSE(Bar("s_new").IsShown());
+  EXPECT_TRUE(g_playinfo->bStoryBookSeen);
+  Stop();
+  StartInLobby();
+  EXPECT_TRUE(g_playinfo->bStoryBookSeen) << "saved";
+  EXPECT_FALSE(Bar("s_new").IsShown());
 }
 
 // ---------------------------------------------------------------- options

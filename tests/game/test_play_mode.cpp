@@ -92,6 +92,8 @@ TEST_F(PlayMode, PlayOpensTheScreenOnTheClassicTabWithTheBestDistances) {
   EXPECT_FALSE(UIManager.MainUI.IsShown());
   EXPECT_TRUE(PlayModeUI.MainUI.IsShown());
   EXPECT_EQ(PlayModeUI.curTab, 1);
+  EXPECT_EQ(P("b_classicmode").State(), UIState::Highlighted);
+  EXPECT_EQ(P("b_timemode").State(), UIState::Default);
   EXPECT_TRUE(PlayModeUI.classicModeUI.IsShown());
   EXPECT_FALSE(PlayModeUI.timeModeUI.IsShown());
   EXPECT_FALSE(PlayModeUI.rushModeUI.IsShown());
@@ -122,6 +124,9 @@ TEST_F(PlayMode, TabButtonsShowTheirPanelAndSetTheModeWithAClick) {
     EXPECT_EQ(PlayModeUI.curTab, c.mode);
     for (const char* panel : {"s_classicmode", "s_timemode", "s_rushmode"})
       EXPECT_EQ(P(panel).IsShown(), std::string(panel) == c.panel) << panel;
+    // The chosen tab alone looks chosen.
+    for (const char* tab : {"b_classicmode", "b_timemode", "b_rushmode"})
+      EXPECT_EQ(P(tab).State(), std::string(tab) == c.button ? UIState::Highlighted : UIState::Default) << tab;
   }
   // The rush tab hides the locks, the layout's and its own.
   EXPECT_FALSE(P("s_unclocked").IsShown());

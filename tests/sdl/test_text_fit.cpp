@@ -8,6 +8,7 @@
 #include <engine/engine.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -169,8 +170,28 @@ void CheckElement(GameFont& font, const std::string& file, const std::string& pa
                            std::to_string(printed.size) + " in " + std::to_string(box.w) + " x " + std::to_string(box.h));
     }
 
-  if (e.contains("children") && e["children"].is_array())
+  if (e.contains("children") && e["children"].is_array()) {
     for (const json& c : e["children"]) CheckElement(font, file, name, c, problems);
+    // A number's box keeps clear of the icons and buttons beside it, so that
+    // a longer count never runs under them.
+    auto rectOf = [](const json& c) {
+      std::array<double, 4> r{0, 0, 960, 640};
+      if (c.contains("rect") && c["rect"].is_array() && c["rect"].size() == 4)
+        for (int i = 0; i < 4; ++i) r[i] = c["rect"][i];
+      return r;
+    };
+    for (const json& n : e["children"]) {
+      if (n.value("name", "").rfind("n_", 0) != 0) continue;
+      const auto a = rectOf(n);
+      for (const json& o : e["children"]) {
+        if (&o == &n || !o.contains("look") || o["look"].value("shape", "none") == "none") continue;
+        const auto b = rectOf(o);
+        const bool holds = b[0] <= a[0] && b[1] <= a[1] && b[0] + b[2] >= a[0] + a[2] && b[1] + b[3] >= a[1] + a[3];
+        const bool meets = a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+        if (meets && !holds) problems.push_back(file + " " + n.value("name", "") + " runs under " + o.value("name", ""));
+      }
+    }
+  }
 }
 
 class TextFit : public ::testing::Test {
