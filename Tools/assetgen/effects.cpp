@@ -191,7 +191,7 @@ void BuildEffects(Out& out) {
   // Consumables.
   Save(out, "eff_item_shield", OneShot({Offset(Ring(cyan, 2.0f, 0.5f), -0.5f, 1.0f), Offset(Burst(cyan, 16, 2.5f, 0.12f), -0.5f, 1.0f)}, 0.8f));
   {
-    Em bubble = Glow(Rgb(0x9fe8ff, 0.6f), 2.0f);
+    Em bubble = Glow(Rgb(0x9fe8ff, 0.4f), 2.0f);
     bubble.sprite = "ring";
     bubble.offset = {-0.5f, 1.0f, 0};
     Save(out, "eff_item_shield02", Looping({bubble, Offset(Aura(cyan, 0.7f, 6, 0.06f, 0.4f), -0.5f, 0.4f)}));

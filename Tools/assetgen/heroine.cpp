@@ -688,10 +688,13 @@ std::vector<HeroAnim> HeroAnims() {
 void BuildHeroine(Out& out) {
   Skel sk = HeroSkeleton();
   // Outfit parts, defaults first.
-  Col pink = Hex(0xff8fb6), white = Hex(0xffffff), red = Hex(0xe8364f);
-  BuildHair(out, sk, "velra_hair_0101", Hex(0x8a5a3a), red, 0);
+  Col white = Hex(0xffffff), red = Hex(0xe8364f);
+  // The default outfit is deep and saturated so that she reads against the
+  // pale skies and white platforms of the day scenes.
+  BuildHair(out, sk, "velra_hair_0101", Hex(0x6a3a22), red, 0);
   BuildFace(out, sk, "velra_face_0101", Hex(0x6a3e2a), 0);
-  BuildCloth(out, sk, "velra_cloth_0101", {pink, pink, white, Hex(0xffe2cf), white, red, 0, false, true});
+  BuildCloth(out, sk, "velra_cloth_0101",
+             {Hex(0xbc1f58), Hex(0x8e1844), Hex(0xffd24a), Hex(0x5e1a3c), Hex(0x7a1a3e), Hex(0x3a1428), 0, false, true});
   BuildHair(out, sk, "velra_hair_0102", Hex(0xf2cf6a), Hex(0x4fb8ff), 1);
   BuildHair(out, sk, "velra_hair_0103", Hex(0x2a2430), Hex(0xe8364f), 2);
   BuildHair(out, sk, "velra_hair_0104", Hex(0xff9ec8), Hex(0xffffff), 3);

@@ -771,6 +771,13 @@ void Renderer::EnsureBloomTargets(int w, int h) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// The themes' bloom parameters, as this filter reads them: only what is
+// bright glows (a brightness of 0.5 starts the glow at 0.7) and a strength
+// of 2 adds 0.7 of it, so that pale skies and white platforms shine without
+// washing out the heroine in front of them.
+static double BloomThreshold(double brightness) { return 0.5 + 0.4 * std::clamp(brightness, 0.0, 1.0); }
+static double BloomGain(double strength) { return 0.35 * std::clamp(strength, 0.0, 16.0); }
+
 void Renderer::ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh) {
   EnsureBloomTargets(vw, vh);
   const int qw = bloomW_, qh = bloomH_;
@@ -788,7 +795,7 @@ void Renderer::ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh) {
   glUseProgram(glowProg_);
   glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
   glUniform1i(glGetUniformLocation(glowProg_, "uScene"), 0);
-  glUniform1f(glGetUniformLocation(glowProg_, "uThreshold"), float(std::clamp(b.brightness, 0.0, 1.0)));
+  glUniform1f(glGetUniformLocation(glowProg_, "uThreshold"), float(BloomThreshold(b.brightness)));
   glUniform2f(glGetUniformLocation(glowProg_, "uTexel"), 1.0f / float(qw), 1.0f / float(qh));
   glDrawArrays(GL_TRIANGLES, 0, 3);
   // Added back over the viewport.
@@ -799,7 +806,7 @@ void Renderer::ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh) {
   glUseProgram(compositeProg_);
   glBindTexture(GL_TEXTURE_2D, bloomTex_[1]);
   glUniform1i(glGetUniformLocation(compositeProg_, "uBloom"), 0);
-  glUniform1f(glGetUniformLocation(compositeProg_, "uStrength"), float(std::clamp(b.strength, 0.0, 16.0)));
+  glUniform1f(glGetUniformLocation(compositeProg_, "uStrength"), float(BloomGain(b.strength)));
   glUniform3f(glGetUniformLocation(compositeProg_, "uTint"), float(b.tint.r), float(b.tint.g), float(b.tint.b));
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDisable(GL_BLEND);

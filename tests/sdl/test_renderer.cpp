@@ -113,9 +113,11 @@ TEST_F(RendererPixels, MeshesSkinnedHeroineParticlesUIAndTextShowWhereTheyStand)
   EXPECT_GT(pic.Count(bx - 5, by - 5, bx + 5, by + 5, [](Rgb c) { return c.b > 0.5 && c.b > c.r + 0.3 && c.b > c.g + 0.3; }),
             80)
       << "no blue platform at " << bx << "," << by;
-  // The heroine's pink dress, skinned and posed.
+  // The heroine's raspberry dress, skinned and posed.
   auto [hx, hy] = Point(points, "heroine");
-  EXPECT_GT(pic.Count(hx - 12, hy - 12, hx + 12, hy + 12, [](Rgb c) { return c.r > 0.6 && c.r > c.g + 0.15; }), 40)
+  EXPECT_GT(pic.Count(hx - 12, hy - 12, hx + 12, hy + 12,
+                      [](Rgb c) { return c.r > 0.35 && c.r > c.g + 0.2 && c.r > c.b; }),
+            40)
       << "no heroine at " << hx << "," << hy;
   // The particle bursts.
   auto [ex, ey] = Point(points, "effect");

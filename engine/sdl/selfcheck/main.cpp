@@ -33,7 +33,7 @@ class Check : public Application {
     Bloom b;
     b.on = g_bloom;
     b.strength = 2;
-    b.brightness = 0.8;
+    b.brightness = 0.3;  // low enough that the lit white platform glows
     v.SetBloom(b);
     v.SetAlphaSorting(true);
     render::SetUIDesignResolution(960, 640);
