@@ -20,6 +20,7 @@
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
+#include "screens/DailyChallenge.h"
 #include "ui/UIManager.h"
 
 double g_UIResolutionWidth = 960;
@@ -320,7 +321,7 @@ void RestartGame() {
   UIManager.ShowInGameUI(true);
   UIManager.dailyChallegeNumberUI.Show(false);
   UIManager.dailyChallegeIconUI.Show(false);
-  DailyChallengeStandIn::ResetDailyChallange();
+  ResetDailyChallange();
   // 11.
   engine::services::StatsEvent("GameModeCount", "Mode " + std::to_string(scene->gameMode));
 }

@@ -26,7 +26,9 @@
 #include "loop/TeachingMode.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
+#include "screens/DailyChallenge.h"
 #include "screens/PlayModeUI.h"
+#include "screens/SettlementUI.h"
 #include "ui/UIManager.h"
 
 namespace lobby {
@@ -135,6 +137,9 @@ void GameScene_PrepareState::Enter(const std::any&) {
     engine::Spawn<TeachingMode>(scene->teachingMode);
     bFirstPrepare = false;
   }
+  // A run started from the lobby by any way that does not arm the challenge
+  // (the desktop's start keys) gets no award.
+  g_dailyChallengeArmed = false;
   // 2.
   scene->DestroyObjects();
   engine::RenderView& view = engine::DefaultRenderView();
@@ -220,10 +225,10 @@ void GameScene_PrepareState::Input() {
   // was first shown, so this view pays nothing.
   if (engine::input::KeyReleased(engine::Key::Q)) {
     if (lobby::resultDebugSwitch) {
-      UIManagerStandIn::ShowSettlementView(true);
+      UIManager.ShowSettlementView(true);
       UIManager.ShowMainUI(false);
     } else {
-      UIManagerStandIn::ShowSettlementView(false);
+      UIManager.ShowSettlementView(false);
       UIManager.ShowMainUI(true);
     }
     lobby::resultDebugSwitch = !lobby::resultDebugSwitch;
@@ -717,6 +722,8 @@ void OnFlashFinished() {
   } else {
     const std::string& text =
         Config.AppBundleID == "HoppingVelraCN" ? Config.ShareText.textBirdFlyCN : Config.ShareText.textEN;
+    // A snapshot share earns no first-share diamonds.
+    g_bShareScore = false;
     engine::services::ShareScreenImage(text, "");
     engine::services::StatsEvent("SharePhotoCount", "飞鸟");
   }

@@ -19,6 +19,7 @@
 #include "progress/PlayerInfo.h"
 #include "screens/GoldCoinUI.h"
 #include "screens/MainMenu.h"
+#include "screens/SettlementUI.h"
 #include "runner/Actor.h"
 #include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"
@@ -122,6 +123,7 @@ void Wex::Create() {
   RegisterPlayerInfoCallbacks();
   RegisterMainMenuCallbacks();
   RegisterStoreCallbacks();
+  RegisterSettlementCallbacks();
   // 10. The scene; its Create runs inside the spawn, after the slot is set.
   engine::Handle<engine::GameObject> scene;
   engine::SpawnByName("GameScene", scene);

@@ -28,31 +28,12 @@ int CountCalls(std::string_view entry) { return static_cast<int>(std::count(Log(
 
 using standin::Note;
 
-namespace UIManagerStandIn {
-void ShowSettlementView(bool show) {
-  Note(show ? "ShowSettlementView(true)" : "ShowSettlementView(false)");
-  UIManager.SettlementUI.Show(show);
-}
-}  // namespace UIManagerStandIn
-
 namespace SceneSelectUIStandIn {
 int curScene = 0;
 }
 
-namespace DailyChallengeStandIn {
-void ResetDailyChallange() { Note("ResetDailyChallange"); }
-}  // namespace DailyChallengeStandIn
-
 namespace DailyTaskUIStandIn {
-bool enableDailyTaskUITick = true;
-void ShowObjectiveUI(bool withoutActions) {
-  Note(withoutActions ? "DailyTaskUI.ShowObjectiveUI(true)" : "DailyTaskUI.ShowObjectiveUI(false)");
-  if (g_gameScene) g_gameScene->Pause();
-}
-void ShowInGame() {
-  Note("DailyTaskUI.ShowInGame");
-  if (g_gameScene) g_gameScene->Pause();
-}
+bool enableDailyTaskUITick = false;
 }  // namespace DailyTaskUIStandIn
 
 namespace SaveMeStandIn {

@@ -15,28 +15,14 @@ void ClearCalls();
 int CountCalls(std::string_view entry);
 }  // namespace standin
 
-// The result screen as a view only (the lobby's debug key): shows or hides
-// the result layout without paying the last run's coins again.
-namespace UIManagerStandIn {
-void ShowSettlementView(bool show);
-}
-
 // The scene selection's choice.
 namespace SceneSelectUIStandIn {
 extern int curScene;  // 0: no scene chosen
 }
 
-// The daily challenge's arming for a run.
-namespace DailyChallengeStandIn {
-void ResetDailyChallange();
-}
-
-// The daily-task panel's run-end operations.
+// The daily-task panel's per-frame work after a run: set while the panel
+// shows over a dead run.
 namespace DailyTaskUIStandIn {
-// The end-of-run objective screen over the paused run.
-void ShowObjectiveUI(bool withoutActions);
-// The daily-task panel over the paused run.
-void ShowInGame();
 extern bool enableDailyTaskUITick;
 }  // namespace DailyTaskUIStandIn
 

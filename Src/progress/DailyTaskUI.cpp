@@ -4,6 +4,12 @@
 
 #include "loop/Common.h"
 #include "loop/Config.h"
+#include "loop/GameScene.h"
+#include "loop/SceneStandIns.h"
+#include "runner/Actor.h"
+#include "screens/MenuStandIns.h"
+#include "screens/ObjectivePanel.h"
+#include "ui/UIManager.h"
 
 DailyTaskUIRecord DailyTaskUI;
 
@@ -187,4 +193,55 @@ bool DailyTaskUIRecord::ResetMissionForDiamonds() {
   ResetMission();
   engine::services::StatsEvent("DT_ResetCount");
   return true;
+}
+
+// ---------------------------------------------------------------- after a death
+
+namespace {
+
+// What leads on from the end-of-run screens: a touch lifted or moved (the
+// mouse stands in for touch), or J or D.
+bool LeadOnInput() {
+  const auto& mouse = engine::input::Mouse();
+  if (mouse.released[0] || (mouse.held[0] && mouse.moved)) return true;
+  for (const auto& t : engine::input::Touches())
+    if (t.phase == engine::TouchPhase::Released || t.phase == engine::TouchPhase::Moved) return true;
+  return engine::input::KeyPressed(engine::Key::J) || engine::input::KeyPressed(engine::Key::D);
+}
+
+}  // namespace
+
+void DailyTaskUIRecord::ShowInGame() {
+  if (g_playinfo && g_gameScene && g_gameScene->actor) g_playinfo->dailyMileage = g_gameScene->actor->dailyMileage;
+  // The expiry first: a task that ran out during the run pays nothing.
+  UpdateCountDownUI();
+  if (g_playinfo && g_playinfo->dailyMileage >= 0) SaveDailyTaskResult();
+  ShowObjectiveUI(true);
+  if (auto* e = UIManager.Effect(UI_NO_ENERGY_HL_EFFECT)) e->Reset();
+  if (auto* e = UIManager.Effect(UI_CD_HL_EFFECT)) e->Reset();
+}
+
+void DailyTaskUIRecord::ShowObjectiveUI(bool afterDailyTask) {
+  if (!ObjectiveUI) ObjectiveUI = LoadUIResource("ui_objective.vui");
+  ObjectiveUI.Show(true);
+  InitObjectiveContent(ObjectiveUI, true, true);
+  ShowInGameActionUI(!afterDailyTask);
+  if (g_gameScene) g_gameScene->Pause();
+}
+
+void DailyTaskUIRecord::TickInGame() {
+  const bool objectiveShown = ObjectiveUI && ObjectiveUI.IsShown();
+  if (objectiveShown) DisplayObjectiveContent(ObjectiveUI);
+  if (IsBonusConfirmUIShowing()) return;
+  if (DailyTaskUIStandIn::enableDailyTaskUITick) {
+    // The panel's own per-frame work comes with the panel.
+    if (!LeadOnInput()) return;
+    DailyTaskUIStandIn::Show(false);
+    UIManager.ShowSettlementUI(true);
+    DailyTaskUIStandIn::enableDailyTaskUITick = false;
+    ObjectiveUI.Show(false);
+  } else if (objectiveShown && LeadOnInput()) {
+    UIManager.ShowSettlementUI(true);
+    ObjectiveUI.Show(false);
+  }
 }

@@ -4,6 +4,8 @@
 // passed pays its reward. These are the rules the panel runs on the player
 // record; the panel's own display work is still to come (see the members
 // marked below).
+#include <engine/ui.h>
+
 #include <string>
 #include <vector>
 
@@ -42,6 +44,19 @@ class DailyTaskUIRecord {
   bool RefreshMission(bool withDiamonds);
   // Clearing an accepted task for ResetCost diamonds: false when short.
   bool ResetMissionForDiamonds();
+
+  // ---- After a death
+  // The panel's after-run opening. Until the panel is built it writes the
+  // run's metres back, applies the expiry, evaluates a task still running
+  // and opens the objective screen without the action buttons.
+  void ShowInGame();
+  // The end-of-run objective screen over the paused run; the run's action
+  // buttons stay shown unless the daily-task panel came first.
+  void ShowObjectiveUI(bool afterDailyTask);
+  // Per frame of the run's display: animates the objective screen and leads
+  // on to the result screen at the first tap or key.
+  void TickInGame();
+  engine::UIRef ObjectiveUI;
 
   // ---- Panel display (stand-ins until the panel is built)
   void ClearCloneUIs() {}

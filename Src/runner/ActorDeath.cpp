@@ -14,6 +14,7 @@
 #include "loop/SceneStandIns.h"
 #include "loop/TeachingMode.h"
 #include "progress/Achievement.h"
+#include "progress/DailyTaskUI.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
 #include "progress/UpgradeConfig.h"
@@ -273,11 +274,14 @@ void Actor_DieState::Tick() {
     if (!enableShowObjectiveUI) {
       enableShowObjectiveUI = true;
       UIManager.ShowInGamePauseUI(false);
-      DailyTaskUIStandIn::ShowObjectiveUI(false);
+      DailyTaskUI.ShowObjectiveUI(false);
     }
   } else if (!enableShowDailyTaskUI) {
     enableShowDailyTaskUI = true;
-    DailyTaskUIStandIn::ShowInGame();
+    // That opening shows the objective screen as well and may clear a task
+    // that expired in the run: the branch above must not open it again.
+    enableShowObjectiveUI = true;
+    DailyTaskUI.ShowInGame();
   }
 }
 

@@ -19,6 +19,7 @@
 #include "screens/ClothShop.h"
 #include "screens/MenuStandIns.h"
 #include "screens/PauseSaveMe.h"
+#include "screens/SettlementUI.h"
 #include "screens/PlayModeUI.h"
 #include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"
@@ -85,11 +86,6 @@ void LeaveShopsForCoinStore() {
   UIManagerStandIn::ShowPreviewUI(false, false);
   UIManagerStandIn::ShowDecorationUI(false, false);
   if (g_playinfo) g_playinfo->RevertDecoration();
-}
-
-bool IsResultButton(const std::string& n) {
-  return n == "b_ach_continue" || n == "b_ach_mainmenu" || n == "b_ach_continue001" || n == "b_ach_ach" ||
-         n == "b_mode" || n == "b_dailytask" || n == "b_ach_share";
 }
 
 const bool kMainMenuHandlersRegistered = [] {
@@ -220,9 +216,7 @@ void TestUIOnRelease(const std::string& element, bool flag) {
     if (g_gameScene && !g_gameScene->IsGamePause()) PauseGame();
   } else if (n == "b_snap") {
     StartFlash();
-  } else if (IsResultButton(n)) {
-    SettlementStandIn::OnRelease(n);
-  } else {
+  } else if (!SettlementUIOnRelease(n)) {
     // The pause screen, the leave paths and the revives.
     PauseSaveMeOnRelease(n);
   }

@@ -48,4 +48,3 @@ void UIManagerStandIn::ShowPreviewUI(bool show, bool share) { standin::Note(With
 void DailyTaskUIStandIn::Show(bool show) { standin::Note(WithFlag("DailyTaskUI.Show", show)); }
 void DailyTaskUIStandIn::ShowDailyTaskHelp() { standin::Note("DailyTaskUI.ShowDailyTaskHelp"); }
 
-void SettlementStandIn::OnRelease(const std::string& element) { standin::Note("Settlement(" + element + ")"); }

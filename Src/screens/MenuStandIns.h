@@ -5,13 +5,6 @@
 // log (standin::Calls) and goes when its screen lands.
 #include <string>
 
-// The daily distance challenge's way to the start items: opens the
-// start-item screen at once (as after a challenge won in the last 24 hours).
-namespace DailyChallengeStandIn {
-void InitDailyChallegeUI();
-}
-void DailyChallengeNotifyUIOnRelease(const std::string& element, bool flag);
-
 // The shops and the photo studio (operations of the screen manager).
 namespace UIManagerStandIn {
 void ShowDecorationUI(bool show, bool returnToMenu);
@@ -23,9 +16,3 @@ namespace DailyTaskUIStandIn {
 void Show(bool show);
 void ShowDailyTaskHelp();
 }  // namespace DailyTaskUIStandIn
-
-// The dispatcher's branches that belong to the result screen
-// ("b_ach_continue", "b_ach_mainmenu", ...).
-namespace SettlementStandIn {
-void OnRelease(const std::string& element);
-}

@@ -9,6 +9,7 @@
 #include "progress/DailyTaskConfig.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
+#include "screens/DailyChallenge.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuStandIns.h"
 #include "screens/StartItemUI.h"
@@ -59,10 +60,7 @@ void StartFromPlayMode() {
     StartItemUI.Show(true);
     return;
   }
-  // The tutorial turns the challenge's award off; a normal start turns it on
-  // again, or it would stay off until one particular result-screen button.
-  m.enableDailyChallenge = true;
-  DailyChallengeStandIn::InitDailyChallegeUI();
+  m.InitDailyChallegeUI();
 }
 
 const bool kPlayModeHandlersRegistered = [] {
@@ -282,7 +280,7 @@ void StartGame() {
       SendGameStart();
       break;
   }
-  DailyChallengeStandIn::ResetDailyChallange();
+  ResetDailyChallange();
 }
 
 // ---------------------------------------------------------------- one-off gift

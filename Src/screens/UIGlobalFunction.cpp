@@ -1,23 +1,13 @@
 #include "screens/UIGlobalFunction.h"
 
 #include "loop/GameScene.h"
+#include "progress/DailyTaskUI.h"
 #include "progress/ObjectiveConfig.h"
-#include "runner/Actor.h"
-#include "runner/ActorStates.h"
 #include "ui/UIManager.h"
 
 namespace {
 
 bool Shown(const engine::UIRef& root) { return root && root.IsShown(); }
-
-// The end-of-run objective screen is opened by the dying runner; until it has
-// a layout of its own, that opening stands for it being loaded and shown.
-bool ObjectiveScreenShown() {
-  Actor* a = g_gameScene ? g_gameScene->actor.get() : nullptr;
-  if (!a || !a->IsInState(kActorDieState)) return false;
-  auto* dying = dynamic_cast<Actor_DieState*>(a->States().CurrentState());
-  return dying && dying->enableShowObjectiveUI;
-}
 
 }  // namespace
 
@@ -28,7 +18,7 @@ void PauseGame() {
   // Screens that hold the run themselves, and a store purchase whose answer
   // is awaited, are not paused over.
   if (Shown(m.SettlementUI) || g_InGamePurchase || GetStartItemScreenState().showing || Shown(m.FastRelifeUI)) return;
-  if (!ObjectiveScreenShown()) {
+  if (!Shown(DailyTaskUI.ObjectiveUI)) {
     m.ShowInGamePauseUI(true);
     m.ShowInGameUI(false);
   }

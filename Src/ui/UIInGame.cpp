@@ -9,6 +9,7 @@
 
 #include "loop/Common.h"
 #include "loop/GameScene.h"
+#include "progress/DailyTaskUI.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
@@ -277,7 +278,7 @@ void UIManagerRecord::TickInGameUI() {
   // 9.
   if ((g_gameScene && g_gameScene->bGamePause && isTipPause) || IsSaveMeFreeVisible()) tipTimer += g_ActualDeltaTime;
   // 10.
-  TickDailyTaskInGame();
+  DailyTaskUI.TickInGame();
   // 11. In dream time the runner drives the bar itself.
   if (a && !(g_gameScene && g_gameScene->IsInDreamTime()))
     DreamTimeProgressUI.SetProgress(a->dream_time_length > 0 ? a->dreamPoint / a->dream_time_length : 0);

@@ -126,6 +126,17 @@ class UIManagerRecord {
   void ShowInGamePauseUI(bool show);
   void LoadInGamePauseUI();
   void ShowSettlementUI(bool show);
+  // The result screen as a view only (the lobby's debug key): shown without
+  // paying, sending or saving anything.
+  void ShowSettlementView(bool show);
+  void InitExtraModeSettlementUI();
+  void InitTimModeSettlementUI();
+  void InitTimeModeExSettlementUI();
+  // A stage of the timed modes' rating; true while the stage is held for
+  // the next star.
+  bool TickExtraModeSettlementUI();
+  bool TickTimModeSettlementUI();
+  bool TickTimModeExSettlementUI();
   void DeferredPurchaseProduct(const std::string& productId, bool success);
   // ---- Outfit shop (screens/ClothShop.cpp)
   UIRef LoadClothUIResource();
@@ -159,6 +170,10 @@ class UIManagerRecord {
   void TickSnapshotShine();
   void TickSettlementUI();
   void TickDailyChallege();
+  // ---- Daily challenge
+  void InitDailyChallegeUI();
+  void PlayDailyChallengeCompleteHLUIEffect(UIRef element, std::function<void()> cb);
+  void ShowDailyFirstGameAward();
 
   // ---- Front-end layouts
   UIRef MainUI, StaticMainUI, LoadingUI, resurrectConfirmUI, NotificationUI, MainAchievementUI, OptionUI, CreatorsUI,

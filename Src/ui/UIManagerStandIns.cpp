@@ -12,6 +12,8 @@
 #include "screens/PlayModeUI.h"
 #include "screens/StartItemUI.h"
 #include "screens/ShopUI.h"
+#include "screens/DailyChallenge.h"
+#include "screens/SettlementUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
 
@@ -25,12 +27,9 @@ void UIManagerRecord::ShowInGamePauseUI(bool show) {
 void UIManagerRecord::ShowSettlementUI(bool show) { SettlementUI.Show(show); }
 void UIManagerRecord::TickSnapshotImage() {}
 void UIManagerRecord::TickSnapshotShine() {}
-void UIManagerRecord::TickSettlementUI() {}
-void UIManagerRecord::TickDailyChallege() {}
 
 // ---- Panels of other modules
 void TickDailyTaskPanel() {}
-void TickDailyTaskInGame() {}
 void ResetUIScreenState() {
   ResetMainMenuGlobals();
   ResetPlayModeScreens();
@@ -38,4 +37,6 @@ void ResetUIScreenState() {
   ResetShopGlobals();
   ResetClothShopGlobals();
   ResetBagUI();
+  ResetSettlementGlobals();
+  ResetDailyChallengeGlobals();
 }

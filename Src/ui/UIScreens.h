@@ -6,8 +6,6 @@
 
 void TickDailyTaskPanel();
 void LoadPlayScreens();
-// The daily-task panel's work in a run frame.
-void TickDailyTaskInGame();
 // The objective panel's per-frame work on the layout that holds it.
 void DisplayObjectiveContent(engine::UIRef root);
 // Puts the state these panels keep for the screen manager back to its start.

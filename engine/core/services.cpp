@@ -43,6 +43,7 @@ void Bounded(std::vector<T>& v, std::size_t limit = 5000) {
 
 const DeviceFacts& Device() { return S().device; }
 void SetDevice(const DeviceFacts& facts) { S().device = facts; }
+const std::string& PlayerAlias() { return S().device.alias; }
 
 void StatsEnable(std::string_view deviceLabel) {
   S().statsOn = true;

@@ -126,6 +126,22 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
     for (const std::string& name : pause)
       if (name.starts_with("s_")) items.push_back(name);
     e["ui_item_select.vui"] = items;
+    // The end-of-run objective screen holds the same panel (the pause
+    // layout's names past its three buttons).
+    std::vector<std::string> objective(pause.begin() + 3, pause.end());
+    e["ui_objective.vui"] = objective;
+    // The result screen and the daily challenge's award pop-ups.
+    std::vector<std::string> result = {
+        "s_run_dis_icon", "s_distandce", "n_run_dis2", "s_player_price_icon", "n_player_price", "s_dis_record",
+        "s_distandce_normal", "s_buy", "n_shop", "s_ach_shop_light", "s_ach_icon002", "n_ach",
+        "s_cover_timemode(3)", "n_bonus", "s_2domend", "s_rjew", "s_ach_shop_light001", "b_ach_continue",
+        "b_ach_mainmenu", "b_ach_continue001", "b_ach_ach", "b_mode", "b_dailytask", "b_ach_share", "s_ach_cat",
+        "Plane001"};
+    for (int n = 1; n <= 5; ++n) result.push_back("s_ratestar" + std::to_string(n));
+    e["ui_settlement.vui"] = result;
+    for (const char* award :
+         {"ui_popupwindow13.vui", "ui_popupwindow14.vui", "ui_popupwindow15.vui", "ui_dailychallege_award_pop.vui"})
+      e[award] = {"b_yes"};
     // The play-mode screen and the scene-select screen (each page holds the
     // six slots, each slot its button, icon, tags and highlight).
     e["ui_playmode.vui"] = {"s_classicmode", "s_timemode", "s_rushmode", "b_classicmode", "b_timemode",

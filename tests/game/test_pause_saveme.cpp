@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "progress/DailyTaskUI.h"
 #include "progress/ObjectiveConfig.h"
 #include "screens/MenuStandIns.h"
 #include "screens/StartItemUI.h"
@@ -141,14 +142,23 @@ TEST_F(PauseSaveMe, WithOnlyTheReviveButtonsShownThePauseScreenOpensAndTheWindow
 }
 
 TEST_F(PauseSaveMe, DuringTheEndOfRunObjectiveScreenAPauseStopsTimeWithoutThePauseScreen) {
-  a->ForceDead();
-  ASSERT_EQ(State(), kActorDieState);
-  auto* dying = dynamic_cast<Actor_DieState*>(a->States().CurrentState());
-  ASSERT_NE(dying, nullptr);
-  dying->enableShowObjectiveUI = true;
-  PauseGame();
-  EXPECT_TRUE(g_gameScene->IsGamePause());
-  EXPECT_FALSE(PauseShown());
+  // Both ways the death opens it: alone, and after the daily-task panel.
+  for (const bool afterDailyTask : {false, true}) {
+    SCOPED_TRACE(afterDailyTask);
+    g_playinfo->dailyMileage = afterDailyTask ? 0 : -1;
+    g_playinfo->dailyTaskFinished = !afterDailyTask;
+    a->ForceDead();
+    ASSERT_EQ(State(), kActorDieState);
+    Step(40);
+    ASSERT_TRUE(DailyTaskUI.ObjectiveUI.IsShown());
+    g_gameScene->Resume();
+    PauseGame();
+    EXPECT_TRUE(g_gameScene->IsGamePause());
+    EXPECT_FALSE(PauseShown());
+    DailyTaskUI.ObjectiveUI.Show(false);
+    g_gameScene->Resume();
+    RestartGame();
+  }
 }
 
 TEST_F(PauseSaveMe, ContinueResumesButLeavesATipPauseHolding) {

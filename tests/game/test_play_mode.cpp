@@ -16,6 +16,8 @@
 #include "progress/DailyTaskConfig.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
+#include "runner/Actor.h"
+#include "screens/DailyChallenge.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuStandIns.h"
 #include "screens/PlayModeUI.h"
@@ -249,9 +251,12 @@ TEST_F(PlayModeHelp, TheFirstTimedRunShowsItsHelpAndALobbyReleaseStartsTheRun) {
     PlayModeUIOnRelease(c.tab, true);
     PlayModeUIOnRelease("b_start", true);
     EXPECT_FALSE(PlayModeUI.MainUI.IsShown());
+    ASSERT_TRUE(PlayModeUI.dailyChallengeNotifyUI.IsShown());
+    DailyChallengeNotifyUIOnRelease("b_yes", true);
     EXPECT_TRUE(StartItemUI.mainUI.IsShown());
     StartItemUIOnRelease("b_start", true);
-    EXPECT_EQ(standin::CountCalls("ResetDailyChallange"), 1) << "armed before the help closes";
+    EXPECT_TRUE(g_dailyChallengeArmed) << "armed before the help closes";
+    EXPECT_EQ(g_gameScene->actor->CurDailyChallageDist, g_playinfo->dailyChallageDist);
     UIRef help = c.rush ? RushHelp() : TimeHelp();
     EXPECT_TRUE(help.IsShown());
     EXPECT_EQ(State(), kScenePrepareState);
@@ -276,6 +281,7 @@ TEST_F(PlayModeHelp, AfterTheHelpWasOpenedFromTheScreenTheFirstTimedRunStartsWit
   PlayModeUIOnRelease("b_introduction", true);
   PlayModeUI.ShowModeHelpUI();
   PlayModeUIOnRelease("b_start", true);
+  DailyChallengeNotifyUIOnRelease("b_yes", true);
   StartItemUIOnRelease("b_start", true);
   EXPECT_FALSE(PlayModeUI.ShowTimeModeHelpUIForPlay);
   EXPECT_FALSE(TimeHelp().IsShown());
@@ -290,11 +296,13 @@ TEST_F(PlayMode, ClassicStartHidesBothCountDownsAndStartsTheRun) {
   OpenFromMenu();
   UIManager.enableDailyChallenge = false;  // left off by an earlier tutorial
   PlayModeUIOnRelease("b_start", true);
-  EXPECT_EQ(standin::Calls(), std::vector<std::string>{"InitDailyChallegeUI"});
+  // The day's challenge comes first.
+  EXPECT_TRUE(PlayModeUI.dailyChallengeNotifyUI.IsShown());
+  EXPECT_FALSE(StartItemUI.mainUI.IsShown());
+  DailyChallengeNotifyUIOnRelease("b_yes", true);
   EXPECT_TRUE(StartItemUI.mainUI.IsShown());
   StartItemUIOnRelease("b_start", true);
-  EXPECT_EQ(standin::Calls(), (std::vector<std::string>{"InitDailyChallegeUI", "ResetDailyChallange"}));
-  EXPECT_TRUE(UIManager.enableDailyChallenge) << "a normal start turns the challenge's award on again";
+  EXPECT_FALSE(UIManager.enableDailyChallenge) << "only the result screen's main-menu button turns it on";
   EXPECT_FALSE(UIManager.InGameUI.Find("s_timecount_cat").IsShown());
   EXPECT_FALSE(UIManager.InGameUI.Find("s_time_dim").IsShown());
   Frames(1, kDt);
@@ -316,7 +324,7 @@ TEST_F(PlayMode, TheTutorialStartSkipsTheChallengeAndHidesItsDisplay) {
   EXPECT_FALSE(UIManager.dailyChallegeNumberUI.IsShown());
   EXPECT_FALSE(UIManager.dailyChallegeIconUI.IsShown());
   EXPECT_FALSE(StartItemUI.bRestart);
-  EXPECT_EQ(standin::CountCalls("InitDailyChallegeUI"), 0);
+  EXPECT_FALSE(PlayModeUI.dailyChallengeNotifyUI.IsShown());
   EXPECT_TRUE(StartItemUI.mainUI.IsShown());
 }
 

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "progress/DailyTaskUI.h"
+
 namespace {
 
 using runtest::kDt;
@@ -19,6 +21,7 @@ class RunDeath : public RunTest {
     RunTest::SetUp();
     StartRun(1);
   }
+  static bool ObjectiveShown() { return DailyTaskUI.ObjectiveUI && DailyTaskUI.ObjectiveUI.IsShown(); }
 };
 
 TEST_F(RunDeath, AFallWindowRunsThreeGameSecondsThenTheFallDeath) {
@@ -39,11 +42,11 @@ TEST_F(RunDeath, AFallWindowRunsThreeGameSecondsThenTheFallDeath) {
   EXPECT_TRUE(Played(Config.VelraDie));
   // The end screen 1 game second after the entry, once.
   StepQuiet(32);
-  EXPECT_EQ(standin::CountCalls("DailyTaskUI.ShowObjectiveUI(false)"), 0);
+  EXPECT_FALSE(ObjectiveShown());
   StepQuiet(1);
-  EXPECT_EQ(standin::CountCalls("DailyTaskUI.ShowObjectiveUI(false)"), 1);
-  Step(5);
-  EXPECT_EQ(standin::CountCalls("DailyTaskUI.ShowObjectiveUI(false)"), 1);
+  EXPECT_TRUE(ObjectiveShown());
+  EXPECT_TRUE(g_gameScene->IsGamePause());
+  EXPECT_TRUE(UIManager.JumpUI.IsShown()) << "the action buttons stay without the daily-task panel";
 }
 
 TEST_F(RunDeath, TheFirstRabbitIsFreeAndItsReliveJumpsBackOntoTheCourse) {
@@ -188,7 +191,7 @@ TEST_F(RunDeath, AForcedDeathPlaysNothingAndATimeUpHidesHer) {
   a->dieReason = DR_FALL_OFF;
   a->SendCommand("Die");
   StepQuiet(33);
-  EXPECT_EQ(standin::CountCalls("DailyTaskUI.ShowObjectiveUI(false)"), 1);
+  EXPECT_TRUE(ObjectiveShown());
 }
 
 TEST_F(RunDeath, ATimeUpClosesAnOpenFallWindow) {
@@ -206,14 +209,16 @@ TEST_F(RunDeath, ATimeUpClosesAnOpenFallWindow) {
   EXPECT_EQ(g_playinfo->relife, 1);
 }
 
-TEST_F(RunDeath, ARunningDailyTaskShowsItsPanelInstead) {
+TEST_F(RunDeath, ARunningDailyTaskTakesTheRunsMetresBeforeTheObjectiveScreen) {
   g_playinfo->dailyMileage = 10;
   g_playinfo->dailyTaskFinished = false;
+  a->dailyMileage = 250;
   a->dieReason = DR_FALL_OFF;
   ASSERT_TRUE(a->SendCommand("Die"));
   StepQuiet(33);
-  EXPECT_EQ(standin::CountCalls("DailyTaskUI.ShowInGame"), 1);
-  EXPECT_EQ(standin::CountCalls("DailyTaskUI.ShowObjectiveUI(false)"), 0);
+  EXPECT_EQ(g_playinfo->dailyMileage, 250);
+  EXPECT_TRUE(ObjectiveShown());
+  EXPECT_FALSE(UIManager.JumpUI.IsShown()) << "the panel's after-run opening hides the action buttons";
 }
 
 }  // namespace

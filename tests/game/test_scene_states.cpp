@@ -197,7 +197,7 @@ TEST_F(SceneStates, RestartKeepsTheRunStateCountsNoPlayAndKeepsTheTimers) {
   EXPECT_EQ(Heroine().CurrentStateName(), kActorRunningState);
   EXPECT_DOUBLE_EQ(Heroine().g, Heroine().normal_g);
   EXPECT_EQ(StatValues("GameModeCount").size(), 2u);
-  EXPECT_EQ(standin::CountCalls("ResetDailyChallange"), 1);
+  EXPECT_FALSE(UIManager.dailyChallegeNumberUI.IsShown()) << "no challenge open: the restart arms nothing";
 }
 
 TEST_F(SceneStates, RestartFromMidAirRescuesStartsFromTheSpawn) {
@@ -323,12 +323,12 @@ TEST_F(SceneStates, DesktopKeysInTheLobby) {
   Frames(1);
   engine::input::PushKey(engine::Key::Q, false);
   Frames(1);
-  EXPECT_EQ(standin::CountCalls("ShowSettlementView(true)"), 1);
+  EXPECT_TRUE(UIManager.SettlementUI.IsShown());
   engine::input::PushKey(engine::Key::Q, true);
   Frames(1);
   engine::input::PushKey(engine::Key::Q, false);
   Frames(1);
-  EXPECT_EQ(standin::CountCalls("ShowSettlementView(false)"), 1);
+  EXPECT_FALSE(UIManager.SettlementUI.IsShown());
   EXPECT_EQ(g_playinfo->coinNumber, coins);
 
   // T starts a time-mode run at once.

@@ -15,7 +15,7 @@ struct DeviceFacts {
   std::string language = "cns";
   std::string bundleId = "HoppingVelraCN";
   int channel = 32;
-  std::string alias = "Velra";  // the game service's player alias
+  std::string alias;  // the game service's player alias ("" without a game service)
 };
 const DeviceFacts& Device();
 void SetDevice(const DeviceFacts& facts);
@@ -24,6 +24,10 @@ void SetDevice(const DeviceFacts& facts);
 // and Macau, "en" for C, POSIX and an empty locale, otherwise the two-letter
 // language code in lower case.
 std::string LanguageOfLocale(std::string_view locale);
+
+// The player's alias on the device's game service: empty where there is
+// none (the desktop), never the system's user name.
+const std::string& PlayerAlias();
 
 // Statistics.
 struct StatEvent {
