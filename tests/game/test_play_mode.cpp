@@ -496,6 +496,7 @@ TEST_F(SceneSelect, AnOwnedSceneConfirmedPutsItsIconOnTheSceneButtonAndTheRunUse
   EXPECT_EQ(copies, 1);
 
   PlayModeUIOnRelease("b_start", true);
+  DailyChallengeNotifyUIOnRelease("b_yes", true);
   StartItemUIOnRelease("b_start", true);
   Frames(1, kDt);
   ASSERT_EQ(State(), kSceneIngameState);

@@ -15,6 +15,7 @@
 #include "screens/MainMenu.h"
 #include "screens/PlayModeUI.h"
 #include "screens/SettlementUI.h"
+#include "screens/StartItemUI.h"
 #include "screens/UIGlobalFunction.h"
 #include "test_run_end_fixture.h"
 
@@ -214,10 +215,9 @@ TEST_F(Settlement, EachButtonLeavesTheScreenTheWayItNames) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"b_ach_continue", kSceneIngameState, [this] { return State() == kActorRunningState; },
-       {"StartItemUI.Show(true)"}},
+      {"b_ach_continue", kSceneIngameState, [] { return StartItemUI.mainUI.IsShown() && StartItemUI.bRestart; }, {}},
       {"b_ach_mainmenu", kScenePrepareState, [] { return UIManager.MainUI.IsShown(); }, {}},
-      {"b_ach_continue001", kScenePrepareState, [] { return UIManager.ShopUI.IsShown(); }, {"ShowShopUI(true)"}},
+      {"b_ach_continue001", kScenePrepareState, [] { return UIManager.ShopUI.IsShown(); }, {}},
       {"b_ach_ach", kScenePrepareState, [] { return UIManager.MainAchievementUI.IsShown(); }, {}},
       {"b_mode", kScenePrepareState, [] { return PlayModeUI.MainUI.IsShown(); }, {}},
       {"b_dailytask", kScenePrepareState, [] { return true; }, {"DailyTaskUI.ShowDailyTaskHelp"}},
@@ -229,6 +229,7 @@ TEST_F(Settlement, EachButtonLeavesTheScreenTheWayItNames) {
     if (SceneState() != kSceneIngameState) {
       // From the lobby, with what the last button opened put away.
       for (UIRef screen : {PlayModeUI.MainUI, UIManager.MainAchievementUI, UIManager.ShopUI}) screen.Show(false);
+      UIManager.ShowShopUI(false);
       StartRun(1);
     }
     DieAndOpenResult();
@@ -237,8 +238,17 @@ TEST_F(Settlement, EachButtonLeavesTheScreenTheWayItNames) {
     TapElement(c.button, kDt);
     EXPECT_FALSE(ResultShown());
     EXPECT_EQ(SceneState(), c.scene);
-    EXPECT_FALSE(g_gameScene->IsGamePause());
     EXPECT_TRUE(c.shown());
+    if (std::string(c.button) == "b_ach_continue") {
+      // The start-item screen holds the run; its start restarts it in place.
+      EXPECT_TRUE(g_gameScene->IsGamePause());
+      TapElement("b_start", kDt);
+      EXPECT_FALSE(StartItemUI.mainUI.IsShown());
+      EXPECT_EQ(State(), kActorRunningState);
+      EXPECT_EQ(a->mileage, 0) << "a new run from the start";
+      EXPECT_FALSE(ResultShown());
+    }
+    EXPECT_FALSE(g_gameScene->IsGamePause());
     EXPECT_EQ(standin::Calls(), c.calls);
     if (std::string(c.scene) == kScenePrepareState)
       EXPECT_EQ(UIManager.MainUI.IsShown(), std::string(c.button) == "b_ach_mainmenu");
