@@ -11,6 +11,7 @@
 #include "progress/DailyTaskUI.h"
 #include "progress/ObjectiveConfig.h"
 #include "screens/ObjectivePanel.h"
+#include "screens/StartItemUI.h"
 #include "test_run_end_fixture.h"
 #include "ui/UIManager.h"
 
@@ -106,12 +107,10 @@ TEST_F(RunEnd, TheDailyTaskIsEvaluatedAtTheDeathUnlessItExpiredDuringTheRun) {
 }
 
 TEST_F(RunEnd, TheObjectiveScreenReplaysAFinishedObjectiveAndAnnouncesTheBonus) {
-  // The start-item screen loaded and hidden, as before a run: the end of the
-  // run counts stars.
-  std::string err;
-  auto items = ui::ParseLayout(R"({"name": "ui_item_select", "visible": false})", &err);
-  ASSERT_TRUE(items) << err;
-  ui::AddLayout("Resources/ui_cn/ui_item_select.vui", std::move(items));
+  // The start-item screen loaded and hidden, as after a start through it:
+  // the end of the run counts stars.
+  StartItemUI.Load();
+  StartItemUI.mainUI.Show(false);
   g_playinfo->StarNum = 2;  // one star short of the first bonus
   UpdateObjectiveProgress();
   ResetObjectiveParams(*a);

@@ -15,6 +15,7 @@
 #include "screens/MainMenu.h"
 #include "screens/PlayModeUI.h"
 #include "screens/SettlementUI.h"
+#include "screens/ShopUI.h"
 #include "screens/StartItemUI.h"
 #include "screens/UIGlobalFunction.h"
 #include "test_run_end_fixture.h"
@@ -91,6 +92,8 @@ TEST_F(Settlement, OpeningPaysTheRunsCoinsOnceAndSendsItsStatisticsInOrder) {
 
 TEST_F(Settlement, TheRevealRunsAStageOnTheFirstFrameWithMoreThanHalfASecondGathered) {
   a->achievementList = {"FirstJump", "RunLv1"};
+  g_playinfo->coinNumber = 0;  // nothing affordable
+  g_playinfo->diamondNumber = 0;
   DieAndOpenResult();
   EXPECT_FALSE(Shown("s_run_dis_icon"));
   EXPECT_FALSE(Shown("s_player_price_icon"));
@@ -112,6 +115,26 @@ TEST_F(Settlement, TheRevealRunsAStageOnTheFirstFrameWithMoreThanHalfASecondGath
   EXPECT_TRUE(Shown("s_ach_icon002"));
   EXPECT_EQ(El("n_ach").Number(), 2);
   EXPECT_FALSE(Shown("s_cover_timemode(3)"));
+}
+
+TEST_F(Settlement, WithGoodsInReachTheFourthStageShowsTheirCountPulsing) {
+  g_playinfo->coinNumber = 1000000;
+  g_playinfo->diamondNumber = 1000;
+  DieAndOpenResult();
+  Reveal(4 * 32);
+  ASSERT_TRUE(Shown("s_buy"));
+  const int count = GetCanBuySkillCount() + GetCanBuyItemCount(UIManager.clothUI, "l_clotheslist", ClothInfo) +
+                    GetCanBuyItemCount(UIManager.itemUI, "l_itemlist", ItemInfo);
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(El("n_shop").Number(), std::min(count, 99));
+  EXPECT_TRUE(Shown("s_ach_shop_light"));
+  auto* glow = UIManager.EffectAs<HLEffect>(UI_SHOP_HL_EFFECT);
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->IsPlay());
+  EXPECT_TRUE(glow->Loop);
+  // Closing the screen stops the pulse.
+  UIManager.ShowSettlementUI(false);
+  EXPECT_FALSE(glow->IsPlay());
 }
 
 TEST_F(Settlement, TimedModesRevealTheirStarsHalfASecondApartAndPayTheFlooredBonus) {
