@@ -4,6 +4,7 @@
 #include "loop/TeachingMode.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
+#include "screens/SettlementUI.h"
 #include "ui/UIReport.h"
 
 nlohmann::json BuildHeadlessReport() {
@@ -63,6 +64,11 @@ nlohmann::json BuildHeadlessReport() {
   r["screens"] = screens;
   // The run display: distance, coins and button states.
   r["runDisplay"] = InGameDisplayReport();
+  // What the latest result screen paid.
+  if (const auto& paid = g_lastSettlementPayment)
+    r["lastResult"] = {{"purseBefore", paid->purseBefore}, {"coinsPaid", paid->coinsPaid}, {"purseAfter", paid->purseAfter}};
+  else
+    r["lastResult"] = nullptr;
   r["saveFolder"] = engine::storage::PrivateFolder();
   return r;
 }

@@ -28,6 +28,7 @@ int SettlementUIEffectStage = 1;
 double SettlementUIEffectTickTime = 0;
 int RateStage = 1;
 bool g_bShareScore = false;
+std::optional<SettlementPayment> g_lastSettlementPayment;
 
 namespace {
 
@@ -79,6 +80,8 @@ void ResetShopGlow() {
 // The steps of the opening that pay, send and save.
 void PayAndReport(Actor& a) {
   PlayerInfo* p = g_playinfo;
+  SettlementPayment paid;
+  paid.purseBefore = p ? p->coinNumber : 0;
   // 5.
   if (p) p->IncCoin(static_cast<int>(a.curScore));
   // 6.
@@ -94,6 +97,9 @@ void PayAndReport(Actor& a) {
     engine::services::StatsEvent("UseItemCount", mode + ":" + use + Label(StatConfig.UseItemStat, count));
   // 7.
   if (p) p->IncCoin(ModeBonus(a));
+  paid.coinsPaid = static_cast<int>(a.curScore) + ModeBonus(a);
+  paid.purseAfter = p ? p->coinNumber : 0;
+  g_lastSettlementPayment = paid;
   SavePlayerInfo();
 }
 
@@ -425,5 +431,6 @@ void ResetSettlementGlobals() {
   SettlementUIEffectTickTime = 0;
   RateStage = 1;
   g_bShareScore = false;
+  g_lastSettlementPayment.reset();
   settlementLaidOut = false;
 }

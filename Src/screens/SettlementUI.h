@@ -5,6 +5,7 @@
 // one by one every half second. Its buttons restart the run in place or end
 // it toward a menu; its share button posts the score, and the first share
 // to each service pays diamonds.
+#include <optional>
 #include <string>
 
 // The staged reveal runs (true while the screen is shown).
@@ -16,6 +17,15 @@ extern double SettlementUIEffectTickTime;
 extern int RateStage;
 // The share in progress came from this screen.
 extern bool g_bShareScore;
+
+// What the latest opening paid: the run's coins with a timed mode's bonus,
+// and the purse before and after (none before the first result screen).
+struct SettlementPayment {
+  int purseBefore = 0;
+  int coinsPaid = 0;
+  int purseAfter = 0;
+};
+extern std::optional<SettlementPayment> g_lastSettlementPayment;
 
 // End of the screen's drop-in: the daily challenge's award, when it is on.
 void CBFirstGameAward();

@@ -202,6 +202,7 @@ TEST_F(StartItem, FingersGoFromTheMainMenuThroughTheScreenToTheRun) {
   TapElement("b_play", kDt);
   Frames(60, kDt);  // the play-mode screen's drop-in
   TapElement("b_start", kDt);
+  TapElement("b_yes", kDt);  // the day's distance challenge
   ASSERT_TRUE(StartItemUI.mainUI.IsShown());
   ASSERT_TRUE(ui::IsModal(StartItemUI.mainUI));
   TapElement("b_item2", kDt);

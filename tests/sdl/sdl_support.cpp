@@ -3,8 +3,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <engine/ui.h>
+
+#include "hv/BuildSettings.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -43,6 +48,47 @@ bool LoadPixels(const std::string& path, int channels, int& w, int& h, std::vect
   px.assign(p, p + static_cast<std::size_t>(w) * h * channels);
   stbi_image_free(p);
   return true;
+}
+
+std::optional<Box> LayoutPlace(const std::string& file, const std::string& name, const std::string& within) {
+  const std::filesystem::path p = std::filesystem::path(hv::build::kGeneratedResources) / "ui_cn" / file;
+  auto root = engine::ui::ParseLayout(ReadAll(p.string()));
+  if (!root) return std::nullopt;
+  engine::UIElement* e = root.get();
+  if (!within.empty() && !(e = e->Find(within))) return std::nullopt;
+  if (!(e = e->Find(name))) return std::nullopt;
+  return Box{int(e->place.x), int(e->place.y), int(e->place.x + e->size.x), int(e->place.y + e->size.y)};
+}
+
+DrivenGame DriveThroughPlan(const std::string& plan, const std::string& work, const std::string& shots,
+                            const std::string& gameArgs) {
+  namespace fs = std::filesystem;
+  const std::string here = std::string(HV_TESTS_DIR) + "/sdl";
+  const std::string planFile = (fs::path(work) / "plan.txt").string();
+  std::ofstream(planFile) << plan;
+  const auto start = LayoutPlace("ui_start.vui", "b_start");
+  const std::string startAt =
+      start ? std::to_string((start->x0 + start->x1) / 2) + " " + std::to_string((start->y0 + start->y1) / 2)
+            : std::string("- -");
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 HV_PLAN=" + Quote(planFile) + " bash " + Quote(here + "/with_xvfb.sh") +
+                    " bash " + Quote(here + "/drive_game.sh") + " " + Quote(shots) + " " + startAt + " " +
+                    Quote(HV_GAME_BINARY) + " " + gameArgs;
+  // The driver follows the start screens by the pictures the game saves.
+  for (const char* at : {"logo+60:", "title+30:", "lobby+60:"}) {
+    const std::string when = at;
+    cmd += " --screenshot-at " + Quote(when + shots + "/" + when.substr(0, when.find('+')) + ".png");
+  }
+  const std::string out = (fs::path(work) / "driver.out").string();
+  DrivenGame g;
+  g.rc = Shell(cmd + " >" + Quote(out) + " 2>&1");
+  g.err = ReadAll(shots + "/stderr");
+  if (const char* keep = std::getenv("HV_WINDOW_SHOTS"); keep && *keep) {
+    std::error_code ec;
+    fs::create_directories(keep, ec);
+    fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+  }
+  g.trail = ReadAll(out) + ReadAll(shots + "/drive.log") + g.err;
+  return g;
 }
 
 }  // namespace hvtest

@@ -2,6 +2,7 @@
 // Helpers of the window tests: shell commands, files, and PNG pixels.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,5 +71,21 @@ inline Diff Compare(const Image& a, const Image& b, Box in) {
   return d;
 }
 
+// ---- The game in a window under Xvfb, driven by a plan of real clicks
+// Where an element of a built layout stands (the Chinese copy, the game's
+// language here), in pixels of a 960 x 640 window; `within` names an element
+// to look under first.
+std::optional<Box> LayoutPlace(const std::string& file, const std::string& name, const std::string& within = {});
+struct DrivenGame {
+  int rc = -1;        // 0 done; 77 no Xvfb or xdotool
+  std::string err;    // the game's standard error
+  std::string trail;  // the driver's output and log, and that error
+};
+// Takes the game through its start screens to the lobby, then runs the plan
+// (drive_game.sh: "click X Y", "wait S", "shot NAME" into `shots`).
+// `work` holds the plan and the driver's output; HV_WINDOW_SHOTS, when set,
+// keeps a copy of the pictures.
+DrivenGame DriveThroughPlan(const std::string& plan, const std::string& work, const std::string& shots,
+                            const std::string& gameArgs);
 
 }  // namespace hvtest
