@@ -24,7 +24,6 @@ void UIManagerRecord::ShowInGamePauseUI(bool show) {
   InGamePauseUI.Show(show);
   if (show) InitObjectiveContent(InGamePauseUI, false, false);
 }
-void UIManagerRecord::ShowSettlementUI(bool show) { SettlementUI.Show(show); }
 void UIManagerRecord::TickSnapshotImage() {}
 void UIManagerRecord::TickSnapshotShine() {}
 
