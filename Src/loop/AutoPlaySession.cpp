@@ -121,7 +121,8 @@ void AutoPlaySession::Note() {
   const Actor* a = g_gameScene->actor.get();
   if (!a) return;
   // The frame that ran last showed the choices or not; its steps are the ones
-  // the player watched them for.
+  // the player watched them for. Game time is the game's own capped step: a
+  // slow frame gives the run no more than 1/30 s.
   const bool shown = UIManager.InGameUI && (UIManager.InGameUI.Find("b_saveme").IsVisible() ||
                                             UIManager.InGameUI.Find("b_saveme_free").IsVisible() ||
                                             UIManager.FastRelifeUI.IsVisible());
@@ -129,13 +130,13 @@ void AutoPlaySession::Note() {
     if (shown) {
       if (saveMe_.open) {
         saveMe_.realSeconds += engine::time::RealFrameTime();
-        saveMe_.gameSeconds += engine::time::GameFrameTime();
+        saveMe_.gameSeconds += g_deltaTime;
       }
       saveMe_.open = true;
       ++saveMe_.frames;
     } else if (saveMe_.open) {
       saveMe_.realSeconds += engine::time::RealFrameTime();
-      saveMe_.gameSeconds += engine::time::GameFrameTime();
+      saveMe_.gameSeconds += g_deltaTime;
       saveMe_.over = true;
     }
   }
