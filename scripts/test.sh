@@ -16,5 +16,9 @@ if [ -x scripts/run-fuzz.sh ]; then
   FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/run-fuzz.sh
 fi
 
-# Last, so that its summary closes the output.
-ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300
+# Last, so that its summary closes the output. The window tests drive a real
+# window with real input and wait on its frames: they run two at a time after
+# the rest, so a loaded machine does not starve their frames.
+WINDOW_TESTS='^(Window|Renderer|MeshCulling)'
+ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300 -E "$WINDOW_TESTS"
+ctest --test-dir "$BUILD" -j 2 --output-on-failure --timeout 300 -R "$WINDOW_TESTS"

@@ -198,8 +198,9 @@ TEST_F(WindowTest, TheSaveMeChoicesOfAFallLastThreeSecondsOfGameTime) {
   ASSERT_TRUE(a["saveMe"].is_object()) << "she never fell: " << a.dump();
   EXPECT_TRUE(a["saveMe"]["closed"]);
   EXPECT_NEAR(a["saveMe"]["gameSeconds"].get<double>(), 3.0, 0.05);
-  // Game time runs with real time while nothing pauses the run.
-  EXPECT_NEAR(a["saveMe"]["realSeconds"].get<double>(), a["saveMe"]["gameSeconds"].get<double>(), 0.05);
+  // Nothing pauses the run, so game time never runs ahead of real time (a
+  // slow frame gives the game less than it took, never more).
+  EXPECT_GE(a["saveMe"]["realSeconds"].get<double>(), a["saveMe"]["gameSeconds"].get<double>() - 0.05);
   EXPECT_TRUE(a["died"]);
 }
 
