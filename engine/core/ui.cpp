@@ -142,6 +142,22 @@ const UILook* UIElement::CurrentLook() const {
   return nullptr;
 }
 
+namespace {
+void CollectImages(const UIElement& e, std::vector<std::string>& out) {
+  for (const auto& look : e.looks)
+    if (look && !look->image.empty() && std::find(out.begin(), out.end(), look->image) == out.end())
+      out.push_back(look->image);
+  if (e.rowTemplate) CollectImages(*e.rowTemplate, out);
+  for (const UIElement* c : e.Children()) CollectImages(*c, out);
+}
+}  // namespace
+
+std::vector<std::string> LookImages(const UIElement& root) {
+  std::vector<std::string> out;
+  CollectImages(root, out);
+  return out;
+}
+
 std::unique_ptr<UIElement> UIElement::CloneTree() const {
   auto c = std::make_unique<UIElement>(name_);
   c->place = place;
@@ -309,7 +325,7 @@ bool ReadLook(const json& j, UILook& look, std::string& err) {
   if (j.contains("shape")) {
     if (!j["shape"].is_string()) return err = "look shape is not a string", false;
     look.shape = j["shape"].get<std::string>();
-    static const char* kShapes[] = {"none", "rect", "round", "circle", "glyph"};
+    static const char* kShapes[] = {"none", "rect", "round", "circle", "glyph", "image"};
     if (std::find(std::begin(kShapes), std::end(kShapes), look.shape) == std::end(kShapes))
       return err = "unknown look shape \"" + look.shape + "\"", false;
   }
@@ -321,6 +337,16 @@ bool ReadLook(const json& j, UILook& look, std::string& err) {
     look.glyph = j["glyph"].get<std::string>();
   }
   if (j.contains("glyphColor") && !ReadColor(j["glyphColor"], look.glyphColor)) return err = "bad glyph colour", false;
+  if (j.contains("image")) {
+    if (!j["image"].is_string()) return err = "look image is not a string", false;
+    look.image = j["image"].get<std::string>();
+  }
+  if (j.contains("imageColor") && !ReadColor(j["imageColor"], look.imageColor)) return err = "bad image colour", false;
+  if (j.contains("text")) {
+    if (!j["text"].is_string()) return err = "look text is not a string", false;
+    look.text = j["text"].get<std::string>();
+  }
+  if (look.shape == "image" && look.image.empty()) return err = "an image look names no picture", false;
   return true;
 }
 

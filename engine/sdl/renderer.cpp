@@ -338,6 +338,7 @@ bool Renderer::Init(const std::string& fontFile, std::string* error) {
 
 void Renderer::Shutdown() {
   text_.Shutdown();
+  pictures_.Shutdown();
   for (auto& [k, g] : models_) FreeModel(g);
   models_.clear();
   FreeBloomTargets();
@@ -981,6 +982,15 @@ void Renderer::Text2D(const std::string& text, float x, float y, float boxW, flo
   ++counters_.textsDrawn;
 }
 
+void Renderer::Picture2D(const std::string& path, float x, float y, float w, float h, Color c) {
+  const Picture* p = pictures_.Get(path);
+  if (!p || w <= 0 || h <= 0) return;
+  const float k = std::min(w / float(p->w), h / float(p->h));
+  const float pw = float(p->w) * k, ph = float(p->h) * k;
+  Texture2D(p->tex, x + (w - pw) * 0.5f, y + (h - ph) * 0.5f, pw, ph, c);
+  ++counters_.picturesDrawn;
+}
+
 void Renderer::DrawUI(const Viewport& vp) {
   Begin2D();
   UIDrawContext ctx;
@@ -997,6 +1007,9 @@ void Renderer::DrawUI(const Viewport& vp) {
   ctx.lineHeight = [this](float size) {
     const int px = TextRenderPx(size);
     return float(text_.LineSkip(px)) * size / float(px);
+  };
+  ctx.image = [this](const std::string& path, float x, float y, float w, float h, Color c) {
+    Picture2D(path, x, y, w, h, c);
   };
   ctx.held = held_;
   counters_.uiElementsDrawn = DrawUITree(ctx);

@@ -18,6 +18,7 @@
 #include "engine/particles.h"
 #include "engine/render.h"
 #include "particle_sim.h"
+#include "picture.h"
 #include "text.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ struct RenderCounters {
   int particlesDrawn = 0;
   int uiElementsDrawn = 0;
   int textsDrawn = 0;
+  int picturesDrawn = 0;
   int debugLinesDrawn = 0;
   std::size_t gpuModels = 0;
 };
@@ -120,6 +122,7 @@ class Renderer {
   void Shape2D(float x, float y, float w, float h, Color c, float radius);
   void Texture2D(GLuint tex, float x, float y, float w, float h, Color c);
   void Text2D(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c, int align);
+  void Picture2D(const std::string& path, float x, float y, float w, float h, Color c);
   void Flush2D();
 
   int winW_ = 960, winH_ = 640;
@@ -146,6 +149,7 @@ class Renderer {
   std::vector<Vertex2D> batch_;
   GLuint batchTex_ = 0;
   TextCache text_;
+  PictureCache pictures_;
   std::unordered_set<const UIElement*> held_;
   RenderCounters counters_;
 };

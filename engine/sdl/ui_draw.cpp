@@ -77,6 +77,8 @@ int DrawUITree(const UIDrawContext& ctx) {
       if (look->shape == "glyph") {
         if (!look->glyph.empty())
           ctx.text(look->glyph, x, y, w, h, std::min(w, h) * 0.7f, Mul(look->glyphColor, tint), 1);
+      } else if (look->shape == "image") {
+        if (ctx.image) ctx.image(look->image, x, y, w, h, Mul(look->imageColor, tint));
       } else {
         const float t = std::max(1.0f, float(2 * std::min(sx, sy)));
         if (line.a > 0 && look->shape != "rect") {
@@ -89,6 +91,13 @@ int DrawUITree(const UIDrawContext& ctx) {
             else ctx.shape(x, y, fw, h, fill, radius);
           }
           if (line.a > 0) Frame(ctx, x, y, w, h, t, line);
+        }
+        // A picture or glyph on a shape sits inside it, clear of the outline.
+        if (!look->image.empty()) {
+          const float iw = w * 0.76f, ih = h * 0.76f;
+          if (ctx.image) ctx.image(look->image, x + (w - iw) * 0.5f, y + (h - ih) * 0.5f, iw, ih, Mul(look->imageColor, tint));
+        } else if (!look->glyph.empty()) {
+          ctx.text(look->glyph, x, y, w, h, std::min(w, h) * 0.6f, Mul(look->glyphColor, tint), 1);
         }
       }
       any = true;
@@ -107,8 +116,9 @@ int DrawUITree(const UIDrawContext& ctx) {
       BoxText(ctx, FormatUINumber(e->number), tx, y, tw, h, fontPx, textColor, AlignOf(e->align));
       any = true;
     }
-    if (!e->text.empty()) {
-      BoxText(ctx, e->text, tx, y, tw, h, fontPx, textColor, AlignOf(e->align));
+    const std::string& text = look && !look->text.empty() ? look->text : e->text;
+    if (!text.empty()) {
+      BoxText(ctx, text, tx, y, tw, h, fontPx, textColor, AlignOf(e->align));
       any = true;
     }
     if (any) ++drawn;

@@ -30,6 +30,9 @@ struct UIDrawContext {
   // never wrapped.
   std::function<float(std::string_view text, float sizePx)> measure;
   std::function<float(float sizePx)> lineHeight;
+  // A picture by game path, fitted into the box with its aspect kept and
+  // centred, multiplied by the colour; nothing when it cannot be loaded.
+  std::function<void(const std::string& path, float x, float y, float w, float h, Color c)> image;
   // Elements under a finger that is still down: drawn with their pressed look.
   std::unordered_set<const UIElement*> held;
 };

@@ -121,6 +121,42 @@ TEST_F(UILayer, ParsesPlacesAndLooks) {
   EXPECT_EQ(ok.Get()->CurrentLook()->fill.r, 1.0);
 }
 
+// A picture per state, tinted, with a caption that follows the state; the
+// pictures a tree names are listed once each, row templates included.
+TEST_F(UILayer, ImageLooksFollowTheStateAndListTheirPictures) {
+  UIRef root = Load("pictures.vui", R"({"name": "pictures", "children": [
+    {"name": "s_page", "rect": [0, 0, 100, 100],
+     "look": {"shape": "image", "image": "pictures/a.png", "imageColor": "#ff000080", "text": "one"},
+     "looks": {"pressed": {"image": "pictures/b.png", "text": "two"}, "highlighted": {"text": "three"}}},
+    {"name": "s_badge", "look": {"shape": "circle", "image": "pictures/a.png"}},
+    {"name": "l_rows", "template": {"name": "li_row", "children": [
+      {"name": "s_icon", "look": {"shape": "image", "image": "pictures/c.png"}}]}}]})");
+  UIRef page = root.Find("s_page");
+  const engine::UILook* look = page.Get()->CurrentLook();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->shape, "image");
+  EXPECT_EQ(look->image, "pictures/a.png");
+  EXPECT_EQ(look->imageColor, Color(1, 0, 0, 128 / 255.0));
+  EXPECT_EQ(look->text, "one");
+  struct Want {
+    UIState state;
+    const char* image;
+    const char* text;
+  };
+  for (const Want& w : {Want{UIState::Pressed, "pictures/b.png", "two"}, Want{UIState::Highlighted, "pictures/a.png", "three"},
+                        Want{UIState::Disabled, "pictures/a.png", "one"}}) {
+    page.SetState(w.state);
+    look = page.Get()->CurrentLook();
+    EXPECT_EQ(look->shape, "image") << UIStateName(w.state);
+    EXPECT_EQ(look->image, w.image) << UIStateName(w.state);
+    EXPECT_EQ(look->text, w.text) << UIStateName(w.state);
+    EXPECT_EQ(look->imageColor, Color(1, 0, 0, 128 / 255.0)) << UIStateName(w.state);
+  }
+  // A copy draws the same pictures.
+  EXPECT_EQ(page.Clone("s_copy").Get()->looks, page.Get()->looks);
+  EXPECT_EQ(engine::LookImages(*root.Get()), (std::vector<std::string>{"pictures/a.png", "pictures/b.png", "pictures/c.png"}));
+}
+
 TEST_F(UILayer, MalformedDocumentsAreValuesNotCrashes) {
   struct Case {
     const char* json;
@@ -136,6 +172,9 @@ TEST_F(UILayer, MalformedDocumentsAreValuesNotCrashes) {
       {R"({"children": [{"name": "s_a", "look": {"shape": "star"}}]})", "shape"},
       {R"({"children": [{"name": "s_a", "looks": {"hovered": {}}}]})", "unknown state"},
       {R"({"children": "no"})", "not a list"},
+      {R"({"children": [{"name": "s_a", "look": {"shape": "image"}}]})", "names no picture"},
+      {R"({"children": [{"name": "s_a", "look": {"image": 3}}]})", "image is not a string"},
+      {R"({"children": [{"name": "s_a", "look": {"image": "a.png", "imageColor": "#1"}}]})", "image colour"},
   };
   for (const Case& c : cases) {
     std::string err;

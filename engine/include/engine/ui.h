@@ -32,20 +32,31 @@ std::string_view UIStateName(UIState s);  // "default", "pressed", "highlighted"
 
 enum class UIEvent { Press = 0, Release = 1, ListSelect = 2 };
 
+class UIElement;
+
 // What a renderer draws for an element in one state: a shape ("rect",
-// "round", "circle") with a fill and an outline, with the glyph (if any)
-// centred on it; or the glyph alone ("glyph"); or nothing ("none"). Glyphs
-// are drawn in glyphColor. The element's colour multiplies all of it, and
-// its text, number or progress is drawn above.
+// "round", "circle") with a fill and an outline, with the glyph or the
+// picture (if any) centred on it; or the glyph alone ("glyph"); or the
+// picture alone ("image"), fitted into the element's box; or nothing
+// ("none"). Glyphs are drawn in glyphColor, pictures tinted by imageColor.
+// The element's colour multiplies all of it, and its text (the look's own
+// text when it has one), number or progress is drawn above.
 struct UILook {
-  std::string shape = "none";  // "none", "rect", "round", "circle", "glyph"
+  std::string shape = "none";  // "none", "rect", "round", "circle", "glyph", "image"
   Color fill{1, 1, 1, 1};
   Color line{0, 0, 0, 0};
   double radius = 0;           // corner radius of "round"
   std::string glyph;           // the icon of "glyph" (a short UTF-8 text)
   Color glyphColor{1, 1, 1, 1};
+  std::string image;           // a picture file by game path ("pictures/icons/coin.png")
+  Color imageColor{1, 1, 1, 1};
+  std::string text;            // drawn instead of the element's text in this state
   bool operator==(const UILook&) const = default;
 };
+
+// Every picture file the looks of a tree name, each once, in tree order
+// (the row templates of lists included).
+std::vector<std::string> LookImages(const UIElement& root);
 
 enum class UIAlign { Left, Centre, Right };
 
