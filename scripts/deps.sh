@@ -8,7 +8,11 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config git
       nlohmann-json3-dev libtinygltf-dev libstb-dev libglm-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       lame fonts-wqy-microhei
-      libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev)
+      libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
+      nodejs librsvg2-bin)
+# The icon set installs through npm; a Node.js that brings its own npm needs
+# no Debian npm (which would pull Debian's Node.js over it).
+if ! command -v npm >/dev/null 2>&1; then pkgs+=(npm); fi
 if [ "$what" = test ]; then
   pkgs+=(clang libclang-rt-14-dev xvfb xdotool mesa-utils libgl1-mesa-dri imagemagick strace)
 fi
