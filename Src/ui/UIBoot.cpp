@@ -100,7 +100,8 @@ bool UIManagerRecord::TickLogo() {
 }
 
 void UIManagerRecord::ShowStoryPage(UIState page, double t, double fadeInEnd, double fadeOutStart) {
-  StoryboardUI.Find("s_stroy1").SetState(page);
+  // The page's picture, its icon and its caption all take the page's state.
+  StoryboardUI.Find("s_stroy1").SetState(page, true);
   if (t <= fadeInEnd || t >= fadeOutStart) FadeUI(StoryboardUI, kPageFade);
 }
 
@@ -184,7 +185,7 @@ void UIManagerRecord::ShowNextStoryBoard() {
 }
 
 void UIManagerRecord::ShowNextStoryPage(UIState page) {
-  StoryboardUI.Find("s_stroy1").SetState(page);
+  StoryboardUI.Find("s_stroy1").SetState(page, true);
   StoryboardUI.SetAlpha(1);
   ShowStoryboard = true;
 }

@@ -268,6 +268,11 @@ TEST(Layouts, EveryFileParsesAndHoldsWhatTheGameLooksUp) {
       auto english = ui::ParseLayout(ReadText(en / name), &err);
       ASSERT_TRUE(english) << err;
 
+      // Every picture a look names is one the build made.
+      for (const auto* tree : {root.get(), english.get()})
+        for (const std::string& pic : engine::LookImages(*tree))
+          EXPECT_TRUE(fs::is_regular_file(gen / pic)) << pic << " is not in the generated resources";
+
       std::vector<std::string> names, enNames;
       Names(root.get(), names);
       Names(english.get(), enNames);

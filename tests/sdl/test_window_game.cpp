@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -69,6 +70,91 @@ std::optional<Box> ElementBox(const nlohmann::json& e, const std::string& name, 
   return std::nullopt;
 }
 
+// The design rectangle of the element reached by a path of names, each found
+// below the one before it (for names that repeat on pages and slots).
+std::optional<Box> ElementBoxAt(const nlohmann::json& root, const std::vector<std::string>& path) {
+  const nlohmann::json* e = &root;
+  double x = 0, y = 0;
+  for (const std::string& name : path) {
+    std::function<const nlohmann::json*(const nlohmann::json&, double, double)> find =
+        [&](const nlohmann::json& n, double ox, double oy) -> const nlohmann::json* {
+      // A list's row template counts as its first row.
+      std::vector<const nlohmann::json*> kids;
+      if (n.contains("template") && n["template"].is_object()) kids.push_back(&n["template"]);
+      if (n.contains("children") && n["children"].is_array())
+        for (const auto& c : n["children"]) kids.push_back(&c);
+      for (const nlohmann::json* k : kids) {
+        const nlohmann::json& c = *k;
+        double cx = ox, cy = oy;
+        if (c.contains("rect") && c["rect"].is_array() && c["rect"].size() == 4)
+          cx += c["rect"][0].get<double>(), cy += c["rect"][1].get<double>();
+        if (c.value("name", "") == name) {
+          x = cx, y = cy;
+          return &c;
+        }
+        if (const nlohmann::json* f = find(c, cx, cy)) return f;
+      }
+      return nullptr;
+    };
+    e = find(*e, x, y);
+    if (!e) return std::nullopt;
+  }
+  const auto& r = (*e)["rect"];
+  return Box{int(x), int(y), int(x + r[2].get<double>()), int(y + r[3].get<double>())};
+}
+
+// The centre of a box as a driver's click.
+std::string ClickAt(const std::optional<Box>& b) {
+  if (!b) return "";
+  return "click " + std::to_string((b->x0 + b->x1) / 2) + " " + std::to_string((b->y0 + b->y1) / 2) + "\n";
+}
+
+// The share of a box's pixels that differ clearly from its most common
+// colour: 0 for a flat box, well above it where a picture or text is drawn.
+double Busy(const Image& img, Box b) {
+  std::vector<int> count(4096, 0);
+  b.x0 = std::max(b.x0, 0), b.y0 = std::max(b.y0, 0), b.x1 = std::min(b.x1, img.w), b.y1 = std::min(b.y1, img.h);
+  if (b.Empty()) return 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const unsigned char* p = img.At(x, y);
+      ++count[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+    }
+  const int top = int(std::max_element(count.begin(), count.end()) - count.begin());
+  const int r = (top >> 8) * 16 + 8, g = ((top >> 4) & 15) * 16 + 8, bl = (top & 15) * 16 + 8;
+  int differ = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const unsigned char* p = img.At(x, y);
+      differ += std::max({std::abs(p[0] - r), std::abs(p[1] - g), std::abs(p[2] - bl)}) > 48;
+    }
+  return double(differ) / (b.w() * b.h());
+}
+
+// Colours (4 bits a channel) that each cover at least 1% of a box: 1 for a flat box.
+int Colours(const Image& img, Box b) {
+  std::vector<int> count(4096, 0);
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const unsigned char* p = img.At(x, y);
+      ++count[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+    }
+  const int floor = std::max(1, b.w() * b.h() / 100);
+  return static_cast<int>(std::count_if(count.begin(), count.end(), [floor](int c) { return c >= floor; }));
+}
+
+// Mean difference per channel of two boxes of the same size, each in its own picture.
+double MeanDifference(const Image& ia, Box a, const Image& ib, Box b) {
+  double sum = 0;
+  const int w = std::min(a.w(), b.w()), h = std::min(a.h(), b.h());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char *p = ia.At(a.x0 + x, a.y0 + y), *q = ib.At(b.x0 + x, b.y0 + y);
+      for (int c = 0; c < 3; ++c) sum += std::abs(p[c] - q[c]);
+    }
+  return w > 0 && h > 0 ? sum / (3.0 * w * h) : 0;
+}
+
 // The child's leak report would list the GL driver's and SDL's own
 // process-lifetime allocations; the game's code is covered headless.
 const std::string kChildEnv = "ASAN_OPTIONS=detect_leaks=0 ";
@@ -109,6 +195,37 @@ class WindowGameTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Plays the game in a window under Xvfb through drive_game.sh, with the
+  // captures given and, when `steps` is not empty, that plan of steps in the
+  // lobby instead of a run; 77 when the machine has no Xvfb or xdotool.
+  int Drive(const std::string& captures, const std::string& steps = "") {
+    const auto title = Layout("ui_start.vui");
+    std::optional<Box> start = title ? ElementBox(*title, "b_start") : std::nullopt;
+    std::string startAt = start ? std::to_string((start->x0 + start->x1) / 2) + " " +
+                                      std::to_string((start->y0 + start->y1) / 2)
+                                : std::string("- -");
+    std::string env = kChildEnv;
+    if (!steps.empty()) {
+      const std::string plan = dir_.file("plan.txt");
+      std::ofstream(plan) << steps;
+      env += "HV_PLAN=" + Quote(plan) + " ";
+    }
+    std::string cmd = env + "bash " + Quote(kHere + "/with_xvfb.sh") + " bash " + Quote(kHere + "/drive_game.sh") + " " +
+                      Quote(shots_) + " " + startAt + " " + Quote(HV_GAME_BINARY) + " --save-dir " + Quote(save_) +
+                      " --record " + Quote(record_) + " --stats" + captures;
+    int rc = Shell(cmd + " >" + Quote(dir_.file("driver.out")) + " 2>&1");
+    stdout_ = ReadAll(Shot("stdout"));
+    stderr_ = ReadAll(Shot("stderr"));
+    // HV_WINDOW_SHOTS=DIR keeps the pictures and the driver's log for a look.
+    if (const char* keep = std::getenv("HV_WINDOW_SHOTS"); keep && *keep) {
+      std::error_code ec;
+      fs::create_directories(keep, ec);
+      fs::copy(shots_, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+    }
+    return rc;
+  }
+  std::string Trail() const { return ReadAll(dir_.file("driver.out")) + ReadAll(Shot("drive.log")) + stderr_; }
+
   hvtest::TempDir dir_;
   std::string record_, save_, shots_, stdout_, stderr_;
 };
@@ -126,23 +243,10 @@ TEST_F(WindowGameTest, RealInputTakesTheGameThroughItsStartScreensIntoAClassicRu
                          At("run+120-heroine", "run-without-heroine.png") +
                          At("run+120-platforms", "run-without-platforms.png") +
                          At("run+120-display:n_run_dis", "run-without-distance.png");
-  std::string startAt = start ? std::to_string((start->x0 + start->x1) / 2) + " " + std::to_string((start->y0 + start->y1) / 2)
-                              : std::string("- -");
-  std::string cmd = kChildEnv + "bash " + Quote(kHere + "/with_xvfb.sh") + " bash " + Quote(kHere + "/drive_game.sh") + " " +
-                    Quote(shots_) + " " + startAt + " " + Quote(HV_GAME_BINARY) + " --save-dir " + Quote(save_) +
-                    " --record " + Quote(record_) + " --stats" + captures;
-  int rc = Shell(cmd + " >" + Quote(dir_.file("driver.out")) + " 2>&1");
+  int rc = Drive(captures);
   if (rc == 77) GTEST_SKIP() << "no Xvfb or xdotool on this machine";
-  stdout_ = ReadAll(Shot("stdout"));
-  stderr_ = ReadAll(Shot("stderr"));
-  // HV_WINDOW_SHOTS=DIR keeps the pictures and the driver's log for a look.
-  if (const char* keep = std::getenv("HV_WINDOW_SHOTS"); keep && *keep) {
-    std::error_code ec;
-    fs::create_directories(keep, ec);
-    fs::copy(shots_, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
-  }
   if (stderr_.find("built without the desktop backend") != std::string::npos) GTEST_SKIP() << "no desktop backend";
-  const std::string trail = ReadAll(dir_.file("driver.out")) + ReadAll(Shot("drive.log")) + stderr_;
+  const std::string trail = Trail();
   ASSERT_EQ(rc, 0) << trail;
   ASSERT_EQ(stderr_.find("running headless"), std::string::npos) << "the window did not open:\n" << stderr_;
   EXPECT_EQ(ReadAll(Shot("rc")), "0\n") << trail;
@@ -203,6 +307,72 @@ TEST_F(WindowGameTest, RealInputTakesTheGameThroughItsStartScreensIntoAClassicRu
       EXPECT_GT(number.pixels, 20) << "no distance drawn at " << *distance;
     }
   }
+}
+
+// The menus a new player meets, by real clicks, checked by their pixels: the
+// main menu's currency bar shows an icon and a value for each currency, the
+// achievement list its icons, the scene selection sixteen different scene
+// pictures, none of them flat.
+TEST_F(WindowGameTest, MenusShowPicturesThatSayWhatTheyAre) {
+  std::ofstream(record_) << R"({"teachingMode": false, "hasGivenItems": true})";
+  const auto menu = Layout("ui_main.vui"), achievements = Layout("ui_ach_list.vui"), mode = Layout("ui_playmode.vui"),
+             scenes = Layout("ui_scenceselect.vui");
+  ASSERT_TRUE(menu && achievements && mode && scenes) << "the layouts are not built";
+  const std::string steps = "wait 2\nshot menu.png\n" + ClickAt(ElementBox(*menu, "b_achievement")) +
+                            "wait 2\nshot achievements.png\n" + ClickAt(ElementBox(*achievements, "b_ach_mainmenu")) +
+                            "wait 2\n" + ClickAt(ElementBox(*menu, "b_play")) + "wait 3\n" +
+                            ClickAt(ElementBox(*mode, "b_scenceselect")) + "wait 2\nshot scenes1.png\n" +
+                            ClickAt(ElementBox(*scenes, "b_next")) + "wait 2\nshot scenes2.png\n" +
+                            ClickAt(ElementBox(*scenes, "b_next")) + "wait 2\nshot scenes3.png\n";
+  // The driver steps on as the game saves the logo, title and lobby.
+  int rc = Drive(At("logo+60", "logo.png") + At("title+30", "title.png") + At("lobby+60", "lobby.png"), steps);
+  if (rc == 77) GTEST_SKIP() << "no Xvfb or xdotool on this machine";
+  if (stderr_.find("built without the desktop backend") != std::string::npos) GTEST_SKIP() << "no desktop backend";
+  ASSERT_EQ(rc, 0) << Trail();
+
+  {
+    Image shot = Load("menu.png");
+    const char* const bar[][2] = {{"s_menu_coin", "n_player_price"}, {"s_menu_diamond", "n_dimond"},
+                                  {"s_menu_rabbit", "n_rabbithelp"}, {"s_menu_cake", "n_buttercake"},
+                                  {"s_menu_shield", "n_shield"}};
+    for (const auto& [icon, value] : bar) {
+      auto i = ElementBox(*menu, icon), v = ElementBox(*menu, value);
+      ASSERT_TRUE(i && v) << icon;
+      // The middle of the disc: the icon's strokes on its fill.
+      Box inner{i->x0 + i->w() / 4, i->y0 + i->h() / 4, i->x1 - i->w() / 4, i->y1 - i->h() / 4};
+      EXPECT_GT(Busy(shot, inner), 0.1) << icon << " shows no icon at " << *i;
+      EXPECT_GT(Busy(shot, *v), 0.02) << value << " shows no value at " << *v;
+    }
+  }
+  {
+    Image shot = Load("achievements.png");
+    // The first rows of the list, each with its icon.
+    for (int row = 0; row < 4; ++row) {
+      auto icon = ElementBoxAt(*achievements, {"l_acheivelist", "s_ach_icon"});
+      ASSERT_TRUE(icon);
+      Box b{icon->x0, icon->y0 + row * 50, icon->x1, icon->y1 + row * 50};
+      EXPECT_GT(Busy(shot, b), 0.1) << "row " << row << " shows no icon at " << b;
+    }
+  }
+  std::vector<std::pair<int, Box>> tiles;  // scene, its picture on the screen
+  std::vector<Image> pages;
+  for (int page = 1; page <= 3; ++page) pages.push_back(Load("scenes" + std::to_string(page) + ".png"));
+  for (int n = 1; n <= 16; ++n) {
+    const int page = (n - 1) / 6 + 1, slot = n - (page - 1) * 6;
+    auto b = ElementBoxAt(*scenes, {"s_sce_pag" + std::to_string(page), "s_sce_" + std::to_string(slot), "s_sce_icon"});
+    ASSERT_TRUE(b) << "scene " << n;
+    // The picture above the name band.
+    Box pic{b->x0 + 4, b->y0 + 4, b->x1 - 4, b->y0 + b->h() * 2 / 3};
+    EXPECT_GE(Colours(pages[page - 1], pic), 3) << "scene " << n << " is flat at " << pic;
+    tiles.push_back({n, pic});
+  }
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+      const auto& [a, boxA] = tiles[i];
+      const auto& [b, boxB] = tiles[j];
+      EXPECT_GT(MeanDifference(pages[(a - 1) / 6], boxA, pages[(b - 1) / 6], boxB), 10)
+          << "scenes " << a << " and " << b << " look alike";
+    }
 }
 
 // The autoplayer as the frame-time bench uses it, without a window: from
