@@ -5,13 +5,71 @@
 #include "loop/Common.h"
 #include "loop/Config.h"
 #include "loop/GameScene.h"
-#include "loop/SceneStandIns.h"
 #include "runner/Actor.h"
-#include "screens/MenuStandIns.h"
+#include "runner/ActorStates.h"
+#include "screens/MainMenu.h"
 #include "screens/ObjectivePanel.h"
 #include "ui/UIManager.h"
+#include "loop/SceneStandIns.h"
+#include "screens/MenuStandIns.h"
+
+using engine::UIEvent;
+using engine::UIRef;
 
 DailyTaskUIRecord DailyTaskUI;
+
+namespace {
+
+constexpr int kPoints = 5;
+// A fill that lands on its target within rounding has reached it.
+constexpr double kFillEpsilon = 1e-9;
+
+std::string Num(int i) { return std::to_string(i); }
+
+bool RunnerIsDead() {
+  Actor* a = g_gameScene ? g_gameScene->actor.get() : nullptr;
+  return a && a->IsInState(kActorDieState);
+}
+
+bool ReleasedThisFrame() {
+  if (engine::input::Mouse().released[0]) return true;
+  for (const auto& t : engine::input::Touches())
+    if (t.phase == engine::TouchPhase::Released) return true;
+  return false;
+}
+
+void BindPressRelease(UIRef layout, std::string_view press, std::string_view release) {
+  layout.Bind(UIEvent::Press, press, true);
+  layout.Bind(UIEvent::Release, release, true);
+}
+
+// The run display's counter that flashes when a point of this kind pays.
+struct AwardCounter {
+  const char* name;
+  bool fades;
+};
+AwardCounter AwardCounterOf(const std::string& kind) {
+  if (kind == "coin") return {"n_player_price", false};
+  if (kind == "diamond") return {"n_dimond", false};
+  if (kind == "rabbit") return {"s_rabet_icon_light", true};
+  if (kind == "cake") return {"s_cake_icon_light", true};
+  if (kind == "shell") return {"s_shield_icon_light", true};
+  return {"", false};
+}
+
+const std::initializer_list<const char*> kDrawButtons = {"b_accept", "b_coin_refurish", "b_diamond_refurish"};
+
+const bool kDailyTaskHandlersRegistered = [] {
+  engine::ui::RegisterHandler("DailyTaskUIOnPress", DailyTaskUIOnPress);
+  engine::ui::RegisterHandler("DailyTaskUIOnRelease", DailyTaskUIOnRelease);
+  engine::ui::RegisterHandler("DailyTaskResetConfirmUIOnPress", DailyTaskResetConfirmUIOnPress);
+  engine::ui::RegisterHandler("DailyTaskResetConfirmUIOnRelease", DailyTaskResetConfirmUIOnRelease);
+  engine::ui::RegisterHandler("DailyTaskBuyConfirmUIOnPress", DailyTaskBuyConfirmUIOnPress);
+  engine::ui::RegisterHandler("DailyTaskBuyConfirmUIOnRelease", DailyTaskBuyConfirmUIOnRelease);
+  return true;
+}();
+
+}  // namespace
 
 std::vector<int> DailyTaskUIRecord::BuildProbTable(const std::vector<RoadMileageEntry>& list) {
   std::vector<int> weights;
@@ -44,7 +102,7 @@ void DailyTaskUIRecord::UpdateMission() {
     point.state = 0;
     p.dailyTask.push_back(point);
     const int n = static_cast<int>(p.dailyTask.size());
-    ShowItemUI(p.dailyTask, n, 0, 0);
+    ShowItemUI(p.dailyTask, n, 0);
     SetProgress(n, 0);
   }
   SavePlayerInfo();
@@ -150,9 +208,10 @@ DailyTaskRestTime DailyTaskUIRecord::GetRestTime() {
 }
 
 void DailyTaskUIRecord::UpdateCountDownUI() {
-  ++countDownUpdates;
-  GetRestTime();
-  // The panel writes the hours and minutes (0 and 0 without an accepted task).
+  const DailyTaskRestTime left = GetRestTime();
+  const bool accepted = g_playinfo && g_playinfo->dailyMileage >= 0;
+  mainUI.Find("n_time_h").SetNumber(accepted ? static_cast<double>(left.hours) : 0);
+  mainUI.Find("n_time_m").SetNumber(accepted ? left.minutes : 0);
 }
 
 void DailyTaskUIRecord::ResetParams() {
@@ -171,7 +230,14 @@ void DailyTaskUIRecord::ResetParams() {
 }
 
 void DailyTaskUIRecord::ResetMission() {
+  ClearProgressBar();
+  HideLightUI();
   ResetParams();
+  ClearMileage();
+  ShowUIs({"s_timeboard", "b_reset", "s_tip", "s_complete", "s_missionaccept"}, false);
+  ShowUIs(kDrawButtons, true);
+  EnableButtons(kDrawButtons);
+  SetProgressState(0);
   PlaySoundEffect(DailyTaskConfig.ResetSound);
   UpdateMission();
 }
@@ -236,12 +302,370 @@ void DailyTaskUIRecord::TickInGame() {
   if (DailyTaskUIStandIn::enableDailyTaskUITick) {
     // The panel's own per-frame work comes with the panel.
     if (!LeadOnInput()) return;
-    DailyTaskUIStandIn::Show(false);
+    Show(false);
     UIManager.ShowSettlementUI(true);
     DailyTaskUIStandIn::enableDailyTaskUITick = false;
     ObjectiveUI.Show(false);
   } else if (objectiveShown && LeadOnInput()) {
     UIManager.ShowSettlementUI(true);
     ObjectiveUI.Show(false);
+// ---------------------------------------------------------------- panel
+
+UIRef DailyTaskUIRecord::Point(int i) const {
+  if (i < 1 || i > static_cast<int>(DailyTaskConfig.RoadPointInfo.size())) return UIRef();
+  return mainUI.Find(DailyTaskConfig.RoadPointInfo[static_cast<std::size_t>(i) - 1].UIName);
+}
+
+void DailyTaskUIRecord::Load() {
+  if (!mainUI) mainUI = LoadUIResource("ui_daymission.vui");
+  if (!resetConfirmUI) resetConfirmUI = LoadUIResource("ui_popupwindow8a.vui");
+  BindPressRelease(mainUI, "DailyTaskUIOnPress", "DailyTaskUIOnRelease");
+  BindPressRelease(resetConfirmUI, "DailyTaskResetConfirmUIOnPress", "DailyTaskResetConfirmUIOnRelease");
+  ClearProgressBar();
+  if (!ItemEffect) {
+    ItemEffect = std::make_unique<HLEffect>();
+    ItemEffect->Init(UIRef(), "", 0.2, 0.4, 0.5, false);
+    AwardEffect = std::make_unique<HLEffect>();
+    AwardEffect->Init(UIRef(), "", 0.15, 0.3, 1, false);
+    CompleteEffect = std::make_unique<SealEffect>();
+    CompleteEffect->Init(DailyTaskConfig.CompleteUILastTime, DailyTaskConfig.CompleteUIAccel,
+                         DailyTaskConfig.CompleteUIStartScale);
+  }
+  HideLightUI();
+}
+
+void DailyTaskUIRecord::Show(bool show) {
+  Load();
+  if (!show) {
+    mainUI.Show(false);
+    ClearCloneUIs();
+    progressState = 0;
+    missionIndex = 0;
+    missionProgress = 0;
+    accumProgress = 0;
+    return;
+  }
+  if (!g_playinfo) return;
+  PlayerInfo& p = *g_playinfo;
+  if (p.firstUseDailyTask) {
+    ShowDailyTaskHelp();
+    return;
+  }
+  // Home position, also after an after-run slide left its offset.
+  mainUI.MoveTo(engine::Vec2(0, 0));
+  mainUI.Show(true);
+  ClearCloneUIs();
+  ShowUIs({"b_help"}, true);
+  ClearProgressBar();
+  UpdateCoinItems(mainUI);
+  UpdateCountDownUI();
+  if (!RunnerIsDead()) UIManager.PlayMovementUIEffect(mainUI, CBFunInMainUI);
+  dailyMileageView = p.dailyMileage;
+  if (p.dailyTask.empty()) UpdateMission();
+  dailyTaskView = p.dailyTask;
+  SaveDailyTaskResult();
+  ShowFrame(true);
+  if (dailyMileageView >= 0) {
+    ShowMissionItems(dailyTaskView);
+    SetCurMissionProgress(dailyTaskView, progressLastIndexView, progressLastNumView);
+    DisableButtons(kDrawButtons);
+    ShowUIs(kDrawButtons, false);
+    ShowUIs({"b_reset", "s_timeboard"}, true);
+    ShowUIs({"s_complete"}, dailyTaskFinishedView);
+    ShowUIs({"s_tip", "s_missionaccept"}, !dailyTaskFinishedView);
+  } else {
+    EnableButtons(kDrawButtons);
+    ShowMissionItems(p.dailyTask);
+    ShowUIs({"s_timeboard", "b_reset", "s_complete", "s_tip", "s_missionaccept"}, false);
+    ShowUIs(kDrawButtons, true);
+  }
+}
+
+void DailyTaskUIRecord::ShowItemUI(std::vector<DailyTaskPoint>& points, int i, int mode) {
+  if (i < 1 || i > static_cast<int>(points.size())) return;
+  DailyTaskPoint& point = points[static_cast<std::size_t>(i) - 1];
+  const UIRef at = Point(i);
+  if (!at) return;
+  UIRef award = at.Find("n_award");
+  award.SetNumber(point.count);
+  award.Show(true);
+  mainUI.Find("n_p" + Num(i)).SetNumber(point.mileage);
+  const UIRef light = at.Find("s_light_eff(-3)");
+  std::string look;
+  if (mode == 0) {
+    look = "_disable";
+    light.Show(false);
+  } else if (point.state == 0) {
+    look = "_default";
+    point.state = 1;
+    if (ItemEffect) ItemEffect->Play(light, true);
+    const AwardCounter counter = AwardCounterOf(point.item);
+    if (AwardEffect && *counter.name) AwardEffect->Play(UIManager.InGameUI.Find(counter.name), counter.fades);
+  } else {
+    look = "_empty";
+    light.Show(true);
+    light.SetAlpha(1);
+  }
+  // The templates stand at the layout's top level; their copies on the
+  // points carry the same names.
+  const std::string name = "s_" + point.item + look;
+  UIRef tpl;
+  for (const UIRef& c : mainUI.Children())
+    if (c.Name() == name) tpl = c;
+  if (!tpl) return;
+  // One icon per point: a new look replaces the one placed before.
+  for (auto it = cloneUIs.begin(); it != cloneUIs.end();) {
+    if (it->Parent() == at) {
+      engine::ui::Unload(*it);
+      it = cloneUIs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  UIRef copy = tpl.Clone();
+  copy.Attach(at);
+  copy.Show(true);
+  // Placed by its authored corner, which the layout's slides (they set
+  // offsets) leave alone; it takes the point's offset of the moment.
+  if (engine::UIElement* e = copy.Get()) e->place = at.Get()->place;
+  copy.MoveTo(at.Offset());
+  cloneUIs.push_back(copy);
+}
+
+void DailyTaskUIRecord::ShowMissionItems(std::vector<DailyTaskPoint>& points) {
+  ClearCloneUIs();
+  for (int i = 1; i <= static_cast<int>(points.size()); ++i) ShowItemUI(points, i, 0);
+}
+
+void DailyTaskUIRecord::SetCurMissionProgress(std::vector<DailyTaskPoint>& points, int lastIndex, double lastNum) {
+  if (dailyTaskFinishedView) {
+    // Every point is paid: they show empty with their lights on.
+    for (int i = 1; i <= lastIndex; ++i) {
+      SetProgress(i, 1);
+      if (g_playinfo) ShowItemUI(g_playinfo->dailyTask, i, 1);
+    }
+    return;
+  }
+  for (int i = 1; i < lastIndex; ++i) {
+    SetProgress(i, 1);
+    ShowItemUI(points, i, 1);
+  }
+  SetProgress(lastIndex, lastNum);
+}
+
+void DailyTaskUIRecord::SetProgress(int segment, double fraction) {
+  mainUI.Find("p_" + Num(segment) + "p").SetProgress(fraction);
+}
+
+void DailyTaskUIRecord::ClearProgressBar() {
+  for (int i = 1; i <= kPoints; ++i) SetProgress(i, 0);
+}
+
+void DailyTaskUIRecord::HideLightUI() {
+  for (int i = 1; i <= kPoints; ++i) Point(i).Find("s_light_eff(-3)").Show(false);
+}
+
+void DailyTaskUIRecord::ClearCloneUIs() {
+  for (const UIRef& copy : cloneUIs) engine::ui::Unload(copy);
+  cloneUIs.clear();
+}
+
+void DailyTaskUIRecord::ClearMileage() {
+  for (int i = 1; i <= kPoints; ++i) {
+    mainUI.Find("n_p" + Num(i)).SetNumber(0);
+    Point(i).Find("n_award").Show(false);
+  }
+}
+
+void DailyTaskUIRecord::ShowFrame(bool show) { mainUI.Find("s_2back02").Show(show); }
+
+void DailyTaskUIRecord::ShowUIs(std::initializer_list<const char*> names, bool show) {
+  for (const char* n : names) mainUI.Find(n).Show(show);
+}
+
+void DailyTaskUIRecord::DisableButtons(std::initializer_list<const char*> names) {
+  for (const char* n : names) mainUI.Find(n).SetState(engine::UIState::Disabled);
+}
+
+void DailyTaskUIRecord::EnableButtons(std::initializer_list<const char*> names) {
+  for (const char* n : names) mainUI.Find(n).SetState(engine::UIState::Default);
+}
+
+void DailyTaskUIRecord::SetProgressState(int state) { progressState = state; }
+
+void DailyTaskUIRecord::StartMoveProgress() {
+  if (!g_playinfo || g_playinfo->dailyMileage < 0) return;
+  SetProgressState(1);
+  UpdateCountDownUI();
+  missionIndex = g_playinfo->progressLastIndex;
+  accumProgress = g_playinfo->progressLastNum;
+}
+
+void DailyTaskUIRecord::UpdateProgress() {
+  switch (progressState) {
+    case 1:
+      if (dailyMileageView < 0) return;
+      missionProgress = missionIndex < progressIndexView ? 1 : progressNumView;
+      SetProgressState(2);
+      pointRevealArmed = true;
+      break;
+    case 2: {
+      accumProgress += DailyTaskConfig.ProgressSpeed * g_ActualDeltaTime;
+      if (accumProgress < missionProgress - kFillEpsilon) {
+        SetProgress(missionIndex, accumProgress);
+        break;
+      }
+      accumProgress = missionProgress;
+      SetProgress(missionIndex, accumProgress);
+      if (missionIndex >= progressIndexView) {
+        SetProgressState(3);
+        if (missionProgress >= 1) {
+          // The last point reached.
+          ShowItemUI(dailyTaskView, missionIndex, 1);
+          const UIRef complete = mainUI.Find("s_complete");
+          if (!dailyTaskFinishedView) {
+            PlaySoundEffect(DailyTaskConfig.CompleteSound);
+            if (CompleteEffect) CompleteEffect->Play(complete);
+          }
+          complete.Show(true);
+        }
+        break;
+      }
+      // A point passed: revealed once, then the next segment once its pulse
+      // is over (a point paid earlier has none, so it goes on at once).
+      if (pointRevealArmed) {
+        pointRevealArmed = false;
+        ShowItemUI(dailyTaskView, missionIndex, 1);
+        PlaySoundEffect(DailyTaskConfig.PointSound);
+      }
+      if (!ItemEffect || !ItemEffect->IsPlay()) {
+        ++missionIndex;
+        SetProgressState(1);
+        accumProgress = 0;
+        SetProgress(missionIndex, 0);
+      }
+      break;
+    }
+    case 3:
+      SetProgressState(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void DailyTaskUIRecord::Tick() {
+  const bool helpShown = DailyTaskHelpUI.IsShown();
+  if (!mainUI.IsShown() && !helpShown) return;
+  if (g_playinfo && g_playinfo->dailyMileage >= 0) {
+    UpdateProgress();
+    // The time left runs on game time: it stands while the game is paused.
+    countDownAccum += g_deltaTime;
+    if (countDownAccum > countDownInterval) {
+      UpdateCountDownUI();
+      countDownAccum = 0;
+    }
+  }
+  if (ItemEffect && !ItemEffect->Tick()) {
+    // The point's light stays on after its pulse.
+    ItemEffect->UI.Show(true);
+    ItemEffect->UI.SetAlpha(1);
+  }
+  if (AwardEffect) AwardEffect->Tick();
+  if (CompleteEffect && !CompleteEffect->Tick()) PlaySoundEffect(DailyTaskConfig.CompleteSoundEffect);
+  // The release that opened the help reaches this tick too: only a later one closes it.
+  if (helpShown && engine::time::FrameNumber() != helpShownFrame && ReleasedThisFrame()) {
+    DailyTaskHelpUI.Show(false);
+    // The opening's drop-in starts the animation when it ends.
+    Show(true);
+  }
+}
+
+void DailyTaskUIRecord::ShowDailyTaskHelp() {
+  if (!DailyTaskHelpUI) DailyTaskHelpUI = LoadUIStoryBoradResource("daytask_help.vui");
+  if (g_playinfo) g_playinfo->firstUseDailyTask = false;
+  DailyTaskHelpUI.Show(true);
+  helpShownFrame = engine::time::FrameNumber();
+  SavePlayerInfo();
+}
+
+void DailyTaskUIRecord::ShowResetConfirmUI(bool show) {
+  engine::ui::ShowModal(resetConfirmUI, show);
+  resetConfirmUI.Show(show);
+}
+
+void DailyTaskUIRecord::ShowBuyConfirmUI(bool show) {
+  UIRef popup = UIManager.resurrectConfirmUI;
+  if (show) {
+    // The pop-up is shared with other screens: this panel's answers only.
+    popup.Unbind(UIEvent::Press, true);
+    popup.Unbind(UIEvent::Release, true);
+    BindPressRelease(popup, "DailyTaskBuyConfirmUIOnPress", "DailyTaskBuyConfirmUIOnRelease");
+  }
+  engine::ui::ShowModal(popup, show);
+  popup.Show(show);
+}
+
+void CBFunInMainUI() { DailyTaskUI.StartMoveProgress(); }
+
+// ---------------------------------------------------------------- handlers
+
+void DailyTaskUIOnPress(const std::string&, bool) {}
+
+void DailyTaskUIOnRelease(const std::string& element, bool) {
+  DailyTaskUIRecord& d = DailyTaskUI;
+  PlayUIButtonPressSound();
+  const std::string& n = element;
+  if (n == "b_close") {
+    d.Show(false);
+    UIManager.ShowMainUI(true);
+  } else if (n == "b_diamond_refurish" || n == "b_coin_refurish") {
+    if (d.RefreshMission(n == "b_diamond_refurish")) {
+      UpdateCoinItems(d.mainUI);
+      d.EnableButtons({"b_accept"});
+    } else {
+      d.ShowBuyConfirmUI(true);
+    }
+  } else if (n == "b_accept") {
+    d.AcceptMission();
+    d.DisableButtons(kDrawButtons);
+    d.ShowUIs(kDrawButtons, false);
+    d.ShowUIs({"s_timeboard", "b_reset", "s_tip", "s_missionaccept"}, true);
+    engine::services::StatsEvent("DT_AcceptCount");
+  } else if (n == "b_reset") {
+    d.ShowResetConfirmUI(true);
+  } else if (n == "b_help") {
+    d.Show(false);
+    d.ShowDailyTaskHelp();
+  }
+  SavePlayerInfo();
+}
+
+void DailyTaskResetConfirmUIOnPress(const std::string&, bool) {}
+
+void DailyTaskResetConfirmUIOnRelease(const std::string& element, bool) {
+  DailyTaskUIRecord& d = DailyTaskUI;
+  PlayUIButtonPressSound();
+  if (element == "b_yes") {
+    d.ShowResetConfirmUI(false);
+    if (d.ResetMissionForDiamonds())
+      UpdateCoinItems(d.mainUI);
+    else
+      d.ShowBuyConfirmUI(true);
+  } else if (element == "b_no") {
+    d.ShowResetConfirmUI(false);
+  }
+}
+
+void DailyTaskBuyConfirmUIOnPress(const std::string&, bool) {}
+
+void DailyTaskBuyConfirmUIOnRelease(const std::string& element, bool) {
+  PlayUIButtonPressSound();
+  if (element == "b_yes") {
+    DailyTaskUI.Show(false);
+    UIManager.ShowGoldCoinUI(true);
+    DailyTaskUI.ShowBuyConfirmUI(false);
+  } else if (element == "b_no") {
+    DailyTaskUI.ShowBuyConfirmUI(false);
   }
 }

@@ -1,16 +1,20 @@
 #pragma once
 // The daily task: a road of five points drawn at random, accepted for 24
 // hours; the metres of the player's runs count along it and every point
-// passed pays its reward. These are the rules the panel runs on the player
-// record; the panel's own display work is still to come (see the members
-// marked below).
+// passed pays its reward. One record holds the rules (run on the player
+// record) and the panel that shows the road, animates the progress since
+// the last opening, and redraws, accepts and resets the task.
 #include <engine/ui.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "progress/DailyTaskConfig.h"
 #include "progress/PlayerInfo.h"
+#include "ui/UIEffect.h"
 
 struct DailyTaskRestTime {
   long long hours = 0;
@@ -58,10 +62,55 @@ class DailyTaskUIRecord {
   void TickInGame();
   engine::UIRef ObjectiveUI;
 
-  // ---- Panel display (stand-ins until the panel is built)
-  void ClearCloneUIs() {}
-  void ShowItemUI(const std::vector<DailyTaskPoint>&, int, int, double) {}
-  void SetProgress(int, double) {}
+
+  // ---- Panel
+  // Loads the panel and the reset confirmation, binds them, empties the bars,
+  // switches the lights off; makes the three effects the first time.
+  void Load();
+  // Opens (evaluating the task) or closes the panel.
+  void Show(bool show);
+  // Places point i's reward icon: mode 0 still ahead; mode 1 reached, which
+  // reveals a point whose state in `points` is 0 (and sets it to 1).
+  void ShowItemUI(std::vector<DailyTaskPoint>& points, int i, int mode);
+  void ShowMissionItems(std::vector<DailyTaskPoint>& points);
+  // The bars up to the last progress, with the icons of the points before it.
+  void SetCurMissionProgress(std::vector<DailyTaskPoint>& points, int lastIndex, double lastNum);
+  void SetProgress(int segment, double fraction);
+  void ClearProgressBar();
+  void HideLightUI();
+  void ClearCloneUIs();
+  void ClearMileage();
+  void ShowFrame(bool show);
+  void ShowUIs(std::initializer_list<const char*> names, bool show);
+  void DisableButtons(std::initializer_list<const char*> names);
+  void EnableButtons(std::initializer_list<const char*> names);
+  // The progress animation: state 1 starts a segment, 2 fills it, 3 ends.
+  void UpdateProgress();
+  void SetProgressState(int state);
+  void StartMoveProgress();
+  // Per frame while the panel or its help shows.
+  void Tick();
+  void ShowDailyTaskHelp();
+  void ShowResetConfirmUI(bool show);
+  void ShowBuyConfirmUI(bool show);
+
+  engine::UIRef mainUI, resetConfirmUI, DailyTaskHelpUI;
+  std::vector<engine::UIRef> cloneUIs;  // the reward icons placed on the road
+  int progressState = 0;                // 0 idle, 1 start of a segment, 2 filling, 3 done
+  int missionIndex = 0;                 // segment being animated
+  double missionProgress = 0;           // fraction it fills to
+  double accumProgress = 0;             // fraction shown so far
+  double countDownInterval = 30;        // game seconds between refreshes of the time left
+  double countDownAccum = 0;
+  bool enableStartMoveProgress = false;  // the after-run slide-in still has to start the animation
+  std::unique_ptr<HLEffect> ItemEffect, AwardEffect;
+  std::unique_ptr<SealEffect> CompleteEffect;
+  int dailyMileageView = -1;               // the record's dailyMileage at the opening
+  std::vector<DailyTaskPoint> dailyTaskView;  // the points before the evaluation paid any
+  // The segment being filled has yet to reveal its point.
+  bool pointRevealArmed = false;
+  // The frame the help opened in: the release that opened it must not close it.
+  std::uint64_t helpShownFrame = 0;
 
   // ---- Panel state the rules write
   int progressIndexView = 1;
@@ -70,7 +119,20 @@ class DailyTaskUIRecord {
   double progressLastNumView = 0;
   bool dailyTaskFinishedView = true;
   int coinCount = 0;  // coins paid by points at the latest evaluation
-  int countDownUpdates = 0;  // refreshes of the time left so far
+
+ private:
+  engine::UIRef Point(int i) const;
 };
 
 extern DailyTaskUIRecord DailyTaskUI;
+
+// End of the menu's drop-in of the panel: starts the animation.
+void CBFunInMainUI();
+
+// Handlers, registered by name (the press handlers do nothing).
+void DailyTaskUIOnPress(const std::string& element, bool flag);
+void DailyTaskUIOnRelease(const std::string& element, bool flag);
+void DailyTaskResetConfirmUIOnPress(const std::string& element, bool flag);
+void DailyTaskResetConfirmUIOnRelease(const std::string& element, bool flag);
+void DailyTaskBuyConfirmUIOnPress(const std::string& element, bool flag);
+void DailyTaskBuyConfirmUIOnRelease(const std::string& element, bool flag);

@@ -423,7 +423,7 @@ void AchievementListSelect(const std::string&, bool) {}
 void UIManagerRecord::ShowDailyTaskUI() {
   LoadResource("shop_resource");
   if (g_playinfo && g_playinfo->firstUseDailyTask)
-    DailyTaskUIStandIn::ShowDailyTaskHelp();
+    DailyTaskUI.ShowDailyTaskHelp();
   else
-    DailyTaskUIStandIn::Show(true);
+    DailyTaskUI.Show(true);
 }

@@ -20,6 +20,4 @@ void UIManagerStandIn::ShowDecorationUI(bool show, bool returnToMenu) {
 }
 void UIManagerStandIn::ShowPreviewUI(bool show, bool share) { standin::Note(WithFlags("ShowPreviewUI", show, share)); }
 
-void DailyTaskUIStandIn::Show(bool show) { standin::Note(WithFlag("DailyTaskUI.Show", show)); }
-void DailyTaskUIStandIn::ShowDailyTaskHelp() { standin::Note("DailyTaskUI.ShowDailyTaskHelp"); }
 

@@ -11,8 +11,3 @@ void ShowDecorationUI(bool show, bool returnToMenu);
 void ShowPreviewUI(bool show, bool share);
 }  // namespace UIManagerStandIn
 
-// The daily-task panel's openings.
-namespace DailyTaskUIStandIn {
-void Show(bool show);
-void ShowDailyTaskHelp();
-}  // namespace DailyTaskUIStandIn

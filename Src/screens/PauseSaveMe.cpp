@@ -5,6 +5,7 @@
 #include "loop/GameScene.h"
 #include "loop/MainCamera.h"
 #include "loop/StatConfig.h"
+#include "progress/DailyTaskUI.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
@@ -37,7 +38,7 @@ void ReviveByCameraState(Actor& a) {
     ActorSuperJumpRelive();
 }
 
-void HideDailyTaskPanel() { DailyTaskUIStandIn::Show(false); }
+void HideDailyTaskPanel() { DailyTaskUI.Show(false); }
 
 // One rescue rabbit bought with game currency, then the revive. The purchase
 // comes first: a refused one leaves the window and its buttons as they are,

@@ -7,6 +7,7 @@
 #include "loop/GameScene.h"
 #include "loop/SceneStandIns.h"
 #include "progress/DailyTaskConfig.h"
+#include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "screens/DailyChallenge.h"
@@ -248,7 +249,7 @@ void PlayModeUIOnRelease(const std::string& element, bool) {
     SceneSelectUI.Show(true);
   } else if (n == "b_task") {
     p.MainUI.Show(false);
-    DailyTaskUIStandIn::Show(true);
+    DailyTaskUI.Show(true);
   }
 }
 

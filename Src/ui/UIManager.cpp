@@ -219,7 +219,7 @@ void UIManagerRecord::TickOutGameUI() {
   TickSnapshotImage();
   TickSnapshotShine();
   UpdateCoinItems(MainUI);
-  TickDailyTaskPanel();
+  DailyTaskUI.Tick();
   StartItemUI.Tick();
 }
 

@@ -4,6 +4,7 @@
 // modules.
 // Each keeps its name and signature; the work that builds it replaces the
 // body (and strikes it from docs/stand-ins.md).
+#include "progress/DailyTaskUI.h"
 #include "screens/BagUI.h"
 #include "screens/ClothShop.h"
 #include "screens/MainMenu.h"
@@ -28,7 +29,6 @@ void UIManagerRecord::TickSnapshotImage() {}
 void UIManagerRecord::TickSnapshotShine() {}
 
 // ---- Panels of other modules
-void TickDailyTaskPanel() {}
 void ResetUIScreenState() {
   ResetMainMenuGlobals();
   ResetPlayModeScreens();
@@ -38,4 +38,5 @@ void ResetUIScreenState() {
   ResetBagUI();
   ResetSettlementGlobals();
   ResetDailyChallengeGlobals();
+  DailyTaskUI = DailyTaskUIRecord{};
 }

@@ -4,7 +4,6 @@
 // forwards to its module.
 #include <engine/ui.h>
 
-void TickDailyTaskPanel();
 void LoadPlayScreens();
 // The objective panel's per-frame work on the layout that holds it.
 void DisplayObjectiveContent(engine::UIRef root);

@@ -203,6 +203,23 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
       }
       e[file] = bag;
     }
+    // The daily-task panel: the road's points with their reward counts and
+    // lights, distances and bars; the icon templates of every kind in their
+    // three looks; its frame, buttons, signs, time left and currency numbers.
+    std::vector<std::string> daily = {"s_2back02", "b_close", "b_coin_refurish", "b_diamond_refurish", "b_accept",
+                                      "b_reset", "b_help", "s_timeboard", "s_tip", "s_missionaccept", "s_complete",
+                                      "n_time_h", "n_time_m", "n_player_price", "n_dimond", "n_award",
+                                      "s_light_eff(-3)"};
+    for (int i = 1; i <= 5; ++i) {
+      daily.push_back("s_mission" + std::to_string(i));
+      daily.push_back("n_p" + std::to_string(i));
+      daily.push_back("p_" + std::to_string(i) + "p");
+    }
+    for (const char* kind : {"coin", "cake", "shell", "rabbit", "diamond"})
+      for (const char* look : {"_disable", "_default", "_empty"}) daily.push_back(std::string("s_") + kind + look);
+    e["ui_daymission.vui"] = daily;
+    e["ui_popupwindow8a.vui"] = {"b_yes", "b_no"};
+    e["daytask_help.vui"] = {};
     return e;
   }();
   return m;

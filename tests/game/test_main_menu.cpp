@@ -85,7 +85,7 @@ TEST_F(MainMenu, EveryReleaseClicksAndCountsItsNameThenActsByName) {
       {"b_camera", true, {"ShowDecorationUI(true,false)"}, true},
       {"b_add_coin", true, {}, false},
       {"b_add_diamon", true, {}, false},
-      {"b_daymission", true, {"DailyTaskUI.ShowDailyTaskHelp"}, false},
+      {"b_daymission", true, {}, false},
       {"b_clothshop", true, {}, std::nullopt},
       {"b_clothshop01", true, {}, std::nullopt},
       {"b_skillshop", true, {}, std::nullopt},
@@ -96,8 +96,8 @@ TEST_F(MainMenu, EveryReleaseClicksAndCountsItsNameThenActsByName) {
        {"ShowPreviewUI(false,false)", "ShowDecorationUI(false,false)"},
        std::nullopt},
       {"b_no", true, {}, std::nullopt},
-      {"b_repaly", true, {"DailyTaskUI.Show(false)"}, std::nullopt},
-      {"b_mainmenu", true, {"DailyTaskUI.Show(false)"}, std::nullopt},
+      {"b_repaly", true, {}, std::nullopt},
+      {"b_mainmenu", true, {}, std::nullopt},
       {"b_saveme_10coin", true, {}, std::nullopt},
       {"b_next", true, {}, true},
       {"b_facebook", true, {}, true},
@@ -148,7 +148,8 @@ TEST_F(MainMenu, TheDailyTaskEntryShowsTheHelpOnlyTheFirstTime) {
   StartInLobby();
   g_playinfo->firstUseDailyTask = false;
   TestUIOnRelease("b_daymission", true);
-  EXPECT_EQ(standin::Calls(), std::vector<std::string>{"DailyTaskUI.Show(true)"});
+  EXPECT_TRUE(DailyTaskUI.mainUI.IsShown());
+  EXPECT_FALSE(DailyTaskUI.DailyTaskHelpUI) << "no help after the first use";
   EXPECT_TRUE(UIManager.ShopUI) << "the shop group loads first";
   EXPECT_FALSE(UIManager.MainUI.IsShown());
 }
@@ -248,13 +249,15 @@ TEST_F(MainMenu, ShowingTheMenuAsksForTheBannerAndResetsTheRunnersDistance) {
   EXPECT_EQ(last.anchor, "Bottom, Right");
   EXPECT_EQ(last.offset, 0);
   EXPECT_EQ(g_gameScene->actor->mileage, 0);
-  const int refreshes = DailyTaskUI.countDownUpdates;
+  // An accepted task whose expiry has passed is cleared by the count-down.
+  g_playinfo->dailyMileage = 0;
+  g_playinfo->dailyTaskEndTime = engine::time::LocalFromEpoch(engine::time::EpochSeconds() - 1);
   UIManager.ShowMainUI(false);
   EXPECT_FALSE(services::AdBannerRequests().back().shown);
   EXPECT_FALSE(services::AdBannerShown());
-  EXPECT_EQ(DailyTaskUI.countDownUpdates, refreshes) << "the count-down refreshes only when showing";
+  EXPECT_EQ(g_playinfo->dailyMileage, 0) << "the count-down refreshes only when showing";
   UIManager.ShowMainUI(true);
-  EXPECT_EQ(DailyTaskUI.countDownUpdates, refreshes + 1);
+  EXPECT_EQ(g_playinfo->dailyMileage, -1);
 }
 
 TEST_F(MainMenu, TheNewTaskMarkerPulsesUntilATaskIsAccepted) {

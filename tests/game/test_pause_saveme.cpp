@@ -184,7 +184,8 @@ TEST_F(PauseSaveMe, ReplayThenNoReturnsToPauseAndALaterMainMenuYesEndsTheRun) {
   EXPECT_FALSE(PauseShown());
   EXPECT_TRUE(LeaveShown());
   EXPECT_TRUE(StartItemUI.bRestart);
-  EXPECT_EQ(standin::CountCalls("DailyTaskUI.Show(false)"), 1);
+  EXPECT_TRUE(DailyTaskUI.mainUI) << "the panel was closed, which loads it";
+  EXPECT_FALSE(DailyTaskUI.mainUI.IsShown());
   int clicks = Clicks();
   LeaveConfirmUIOnRelease("b_no", true);
   EXPECT_EQ(Clicks(), clicks + 1);

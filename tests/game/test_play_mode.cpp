@@ -14,6 +14,7 @@
 #include "loop/GameSceneState.h"
 #include "loop/SceneStandIns.h"
 #include "progress/DailyTaskConfig.h"
+#include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
@@ -178,9 +179,10 @@ TEST_F(PlayMode, AFingerOnPlayAndOnATabReachesTheScreen) {
 TEST_F(PlayMode, ExitButtonsHideTheScreenAndOpenTheirTarget) {
   StartInLobby();
   OpenFromMenu();
+  g_playinfo->firstUseDailyTask = false;
   PlayModeUIOnRelease("b_task", true);
   EXPECT_FALSE(PlayModeUI.MainUI.IsShown());
-  EXPECT_EQ(standin::CountCalls("DailyTaskUI.Show(true)"), 1);
+  EXPECT_TRUE(DailyTaskUI.mainUI.IsShown());
   OpenFromMenu();
   PlayModeUIOnRelease("b_scenceselect", true);
   EXPECT_FALSE(PlayModeUI.MainUI.IsShown());

@@ -28,14 +28,7 @@ void SetNow(const LocalDateTime& t) {
   ASSERT_EQ(engine::time::LocalNow(), t);
 }
 
-DailyTaskPoint Point(int mileage, const char* item, int count, int state = 0) {
-  DailyTaskPoint p;
-  p.mileage = mileage;
-  p.item = item;
-  p.count = count;
-  p.state = state;
-  return p;
-}
+using hvtest::Point;
 
 class DailyTaskTest : public hvtest::ProgressTest {
  protected:
@@ -125,14 +118,15 @@ TEST_F(DailyTaskTest, NoDrawWhileATaskIsAccepted) {
 TEST_F(DailyTaskTest, AcceptanceStartsTheDay) {
   SetNow({2026, 5, 20, 10, 0, 0});
   engine::audio::Reset();
-  const int updates = DailyTaskUI.countDownUpdates;
+  DailyTaskUI.Load();
   AcceptedRoad();
   EXPECT_EQ(P().dailyMileage, 0);
   EXPECT_FALSE(P().dailyTaskFinished);
   ASSERT_TRUE(P().dailyTaskEndTime);
   EXPECT_EQ(*P().dailyTaskEndTime, (LocalDateTime{2026, 5, 21, 10, 0, 0}));
   EXPECT_EQ(Stored()["dailyTaskEndTime"]["day"], 21);
-  EXPECT_EQ(DailyTaskUI.countDownUpdates, updates + 1);
+  EXPECT_EQ(DailyTaskUI.mainUI.Find("n_time_h").Number(), 24) << "the time left is shown at once";
+  EXPECT_EQ(DailyTaskUI.mainUI.Find("n_time_m").Number(), 0);
   EXPECT_EQ(engine::audio::SoundLog(), std::vector<std::string>{"Resources/Sounds/ui/accept.wav"});
 
   SetNow({2026, 5, 20, 10, 0, 1});

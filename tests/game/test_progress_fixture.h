@@ -24,6 +24,16 @@ namespace hvtest {
 
 using StatPair = std::pair<std::string, std::string>;
 
+// One point of a daily-task road.
+inline DailyTaskPoint Point(int mileage, const char* item, int count, int state = 0) {
+  DailyTaskPoint p;
+  p.mileage = mileage;
+  p.item = item;
+  p.count = count;
+  p.state = state;
+  return p;
+}
+
 class ProgressTest : public GameTest {
  protected:
   void SetUp() override {

@@ -262,12 +262,14 @@ TEST_F(StartUp, RetentionStatisticCountsForegroundSeconds) {
 TEST_F(StartUp, ForegroundRestoresMusicAndTheDailyCountDown) {
   Start();
   int cancels = engine::services::NotificationCancelCount();
-  int updates = DailyTaskUI.countDownUpdates;
+  // An accepted task whose expiry passed while the game was away.
+  g_playinfo->dailyMileage = 0;
+  g_playinfo->dailyTaskEndTime = engine::time::LocalFromEpoch(engine::time::EpochSeconds() - 1);
   engine::audio::SetMusic("Resources/Sounds/lobby.mp3", true);
   g_playinfo->EnableMusic = true;
   app_.OnWillEnterForeground();
   EXPECT_TRUE(engine::audio::MusicPlaying());
-  EXPECT_EQ(DailyTaskUI.countDownUpdates, updates + 1);
+  EXPECT_EQ(g_playinfo->dailyMileage, -1) << "the count-down ran and cleared the expired task";
   g_playinfo->EnableMusic = false;
   app_.OnWillEnterForeground();
   EXPECT_FALSE(engine::audio::MusicPlaying());
