@@ -309,6 +309,9 @@ void DailyTaskUIRecord::TickInGame() {
   } else if (objectiveShown && LeadOnInput()) {
     UIManager.ShowSettlementUI(true);
     ObjectiveUI.Show(false);
+  }
+}
+
 // ---------------------------------------------------------------- panel
 
 UIRef DailyTaskUIRecord::Point(int i) const {
