@@ -243,7 +243,7 @@ TEST_F(Settlement, EachButtonLeavesTheScreenTheWayItNames) {
       {"b_ach_continue001", kScenePrepareState, [] { return UIManager.ShopUI.IsShown(); }, {}},
       {"b_ach_ach", kScenePrepareState, [] { return UIManager.MainAchievementUI.IsShown(); }, {}},
       {"b_mode", kScenePrepareState, [] { return PlayModeUI.MainUI.IsShown(); }, {}},
-      {"b_dailytask", kScenePrepareState, [] { return true; }, {"DailyTaskUI.ShowDailyTaskHelp"}},
+      {"b_dailytask", kScenePrepareState, [] { return DailyTaskUI.mainUI.IsShown() || DailyTaskUI.DailyTaskHelpUI.IsShown(); }, {}},
   };
   g_playinfo->hasGivenItems = true;  // the play-mode screen's gift has its own tests
   for (const Case& c : cases) {
