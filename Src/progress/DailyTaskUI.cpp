@@ -11,7 +11,6 @@
 #include "screens/ObjectivePanel.h"
 #include "ui/UIManager.h"
 #include "loop/SceneStandIns.h"
-#include "screens/MenuStandIns.h"
 
 using engine::UIEvent;
 using engine::UIRef;

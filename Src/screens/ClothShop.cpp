@@ -14,7 +14,6 @@
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
 #include "screens/BagUI.h"
-#include "screens/MenuStandIns.h"
 #include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"
 

@@ -12,7 +12,6 @@
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "screens/MainMenu.h"
-#include "screens/MenuStandIns.h"
 #include "screens/PauseSaveMe.h"
 #include "screens/ShopUI.h"
 #include "ui/UIManager.h"
@@ -83,7 +82,7 @@ void GoldCoinUIOnRelease(const std::string& element, bool) {
   UIManagerRecord& m = UIManager;
   if (element == "b_back") {
     if (m.isTakingPhoto)
-      UIManagerStandIn::ShowDecorationUI(true, false);
+      m.ShowDecorationUI(true, false);
     else
       m.ShowShopUI(true);
     m.ShowGoldCoinUI(false);

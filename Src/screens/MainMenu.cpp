@@ -17,7 +17,6 @@
 #include "runner/Actor.h"
 #include "screens/BagUI.h"
 #include "screens/ClothShop.h"
-#include "screens/MenuStandIns.h"
 #include "screens/PauseSaveMe.h"
 #include "screens/SettlementUI.h"
 #include "screens/PlayModeUI.h"
@@ -83,8 +82,8 @@ void LeaveShopsForCoinStore() {
   m.ShowSkillUI(false);
   m.ShowGoldCoinUI(true);
   m.ShowResurrectConfirmUI(false);
-  UIManagerStandIn::ShowPreviewUI(false, false);
-  UIManagerStandIn::ShowDecorationUI(false, false);
+  m.ShowPreviewUI(false, false);
+  m.ShowDecorationUI(false, false);
   if (g_playinfo) g_playinfo->RevertDecoration();
 }
 
@@ -149,7 +148,7 @@ void TestUIOnRelease(const std::string& element, bool flag) {
     BagUI.Show(true);
   } else if (n == "b_camera") {
     m.LoadResource("camera_resource");
-    UIManagerStandIn::ShowDecorationUI(true, false);
+    m.ShowDecorationUI(true, false);
   } else if (n == "b_add_coin" || n == "b_add_diamon") {
     m.LoadResource("shop_resource");
     m.ShowMainUI(false);

@@ -12,7 +12,6 @@
 #include "runner/Actor.h"
 #include "runner/ActorStates.h"
 #include "screens/MainMenu.h"
-#include "screens/MenuStandIns.h"
 #include "screens/StartItemUI.h"
 #include "ui/UIManager.h"
 

@@ -12,7 +12,6 @@
 #include "progress/ShopInfo.h"
 #include "screens/DailyChallenge.h"
 #include "screens/MainMenu.h"
-#include "screens/MenuStandIns.h"
 #include "screens/StartItemUI.h"
 #include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"

@@ -16,7 +16,6 @@
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
 #include "screens/DailyChallenge.h"
-#include "screens/MenuStandIns.h"
 #include "screens/PlayModeUI.h"
 #include "screens/ShopUI.h"
 #include "screens/StartItemUI.h"

@@ -9,7 +9,6 @@
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "screens/MainMenu.h"
-#include "screens/MenuStandIns.h"
 #include "screens/ObjectivePanel.h"
 #include "screens/PlayModeUI.h"
 #include "ui/UIManager.h"

@@ -166,8 +166,22 @@ class UIManagerRecord {
   void ShowCreators(bool show);
   void ShowMainAchievementUI(bool show);
   void ShowDailyTaskUI();
-  void TickSnapshotImage();
+  // ---- Photo studio
+  void ShowDecorationUI(bool show, bool returnToMenu);
+  void ShowPhotoShopUI(bool show);
+  void LoadDecorationUI();
+  // 0: the frame and pose worn are owned; 1: not the frame; 2: not the pose;
+  // 3: neither.
+  int CanPhoto() const;
+  void StartSnapshotShine(double bloomTime, double fadeTime);
   void TickSnapshotShine();
+  void PreparePreviewUI(bool preview, bool back, bool flash);
+  void ShowPreviewUI(bool show, bool back);
+  void ShowNotificationUI(bool show);
+  void PrepareSnapshot();
+  void BeginSnapshot();
+  void FinishSnapshot();
+  void TickSnapshotImage();
   void TickSettlementUI();
   void TickDailyChallege();
   // ---- Daily challenge
@@ -230,6 +244,7 @@ class UIManagerRecord {
   bool bIsSnapshotShining = false;
   double snapshotShineBloomTime = 0;
   double snapshotShineFadeTime = 0;
+  double snapshotShineBloomTimer = 0;
   double snapshotShineFadeTimer = 0;
 
   // ---- Deferred queues

@@ -19,14 +19,11 @@
 #include "ui/UIScreens.h"
 
 // ---- Menu screens
-bool UIManagerRecord::IsPreviewing() const { return bIsPreviewing; }
 void UIManagerRecord::ShowLeaveConfirmUI(bool show) { leaveConfirmUI.Show(show); }
 void UIManagerRecord::ShowInGamePauseUI(bool show) {
   InGamePauseUI.Show(show);
   if (show) InitObjectiveContent(InGamePauseUI, false, false);
 }
-void UIManagerRecord::TickSnapshotImage() {}
-void UIManagerRecord::TickSnapshotShine() {}
 
 // ---- Panels of other modules
 void ResetUIScreenState() {

@@ -220,6 +220,15 @@ const std::map<std::string, std::vector<std::string>>& Expected() {
     e["ui_daymission.vui"] = daily;
     e["ui_popupwindow8a.vui"] = {"b_yes", "b_no"};
     e["daytask_help.vui"] = {};
+    // The photo studio with a row per frame and pose, its preview and the
+    // notice after a save.
+    std::vector<std::string> studio = {"l_photolist", "b_buy",  "b_camera", "b_camera001", "b_back",
+                                       "s_cover_cloth(1)", "s_cover(10)_whiteflash", "s_have", "s_coin",
+                                       "s_diamon", "n_photo_price"};
+    for (const auto& [key, row] : DecorationInfo) studio.push_back(key);
+    e["ui_photoshop.vui"] = studio;
+    e["ui_photoshare.vui"] = {"b_back", "b_share", "b_save"};
+    e["ui_popupwindow2.vui"] = {"b_yes"};
     return e;
   }();
   return m;
@@ -235,8 +244,8 @@ const std::set<std::string> kLoadedAfterTheRunDisplay = {"ui_scenceselect.vui", 
 
 // Handlers bound on these layouts whose screens are built later.
 const std::set<std::string> kHandlersOfLaterScreens = {
-    "SaveMeUIOnRelease", "NotificationUIOnRelease",
-    "LeaveConfirmUIOnRelease", "PreviewUIOnRelease", "PhotoShopUIOnRelease", "PhotoShopListItemSelect",
+    "SaveMeUIOnRelease",
+    "LeaveConfirmUIOnRelease",
 };
 
 const char* const kFolders[][2] = {{"ui_cn", "ui"}, {"StoryBoard_cn", "StoryBoard"}};

@@ -82,7 +82,7 @@ TEST_F(MainMenu, EveryReleaseClicksAndCountsItsNameThenActsByName) {
       {"b_play", true, {}, false},  // the play-mode screen takes its place
       {"b_button_shop", true, {}, false},
       {"b_mycloth", true, {}, false},  // the wardrobe takes its place
-      {"b_camera", true, {"ShowDecorationUI(true,false)"}, true},
+      {"b_camera", true, {}, false},  // the photo studio takes its place
       {"b_add_coin", true, {}, false},
       {"b_add_diamon", true, {}, false},
       {"b_daymission", true, {}, false},
@@ -91,10 +91,7 @@ TEST_F(MainMenu, EveryReleaseClicksAndCountsItsNameThenActsByName) {
       {"b_skillshop", true, {}, std::nullopt},
       {"b_clothshop02", true, {}, std::nullopt},
       {"b_back", true, {}, true},
-      {"b_yes",
-       true,
-       {"ShowPreviewUI(false,false)", "ShowDecorationUI(false,false)"},
-       std::nullopt},
+      {"b_yes", true, {}, std::nullopt},
       {"b_no", true, {}, std::nullopt},
       {"b_repaly", true, {}, std::nullopt},
       {"b_mainmenu", true, {}, std::nullopt},

@@ -9,7 +9,6 @@
 
 #include "progress/DailyTaskUI.h"
 #include "progress/ObjectiveConfig.h"
-#include "screens/MenuStandIns.h"
 #include "screens/StartItemUI.h"
 #include "screens/PauseSaveMe.h"
 #include "screens/UIGlobalFunction.h"

@@ -20,7 +20,6 @@
 #include "runner/Actor.h"
 #include "screens/DailyChallenge.h"
 #include "screens/MainMenu.h"
-#include "screens/MenuStandIns.h"
 #include "screens/PlayModeUI.h"
 #include "screens/StartItemUI.h"
 #include "support/game_fixture.h"

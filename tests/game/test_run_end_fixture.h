@@ -6,7 +6,6 @@
 #include <engine/engine.h>
 
 #include "progress/DailyTaskUI.h"
-#include "screens/MenuStandIns.h"
 #include "screens/ObjectivePanel.h"
 #include "screens/StartItemUI.h"
 #include "test_run_fixture.h"
