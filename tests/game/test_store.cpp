@@ -134,6 +134,8 @@ TEST_F(Store, BackReturnsToTheStudioWhileItIsOpenAndToTheHubOtherwise) {
     SCOPED_TRACE(photo ? "photo studio open" : "from the menu");
     StartInLobby();
     UIManager.LoadResource("shop_resource");
+    UIManager.LoadResource("camera_resource");
+    UIManager.PhotoShopUI.Show(false);  // the layout outlives the last game of this loop
     UIManager.isTakingPhoto = photo;
     TestUIOnRelease("b_add_coin", true);
     const int clicks = Clicks();
@@ -142,7 +144,7 @@ TEST_F(Store, BackReturnsToTheStudioWhileItIsOpenAndToTheHubOtherwise) {
     EXPECT_FALSE(UIManager.goldCoinUI.IsShown());
     EXPECT_FALSE(UIManager.shopStaticUI.IsShown());
     EXPECT_EQ(UIManager.ShopUI.IsShown(), !photo);
-    EXPECT_EQ(standin::CountCalls("ShowDecorationUI(true,false)"), photo ? 1 : 0);
+    EXPECT_EQ(UIManager.PhotoShopUI.IsShown(), photo);
     Stop();
   }
 }
