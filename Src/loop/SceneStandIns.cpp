@@ -32,10 +32,6 @@ namespace SceneSelectUIStandIn {
 int curScene = 0;
 }
 
-namespace DailyTaskUIStandIn {
-bool enableDailyTaskUITick = false;
-}  // namespace DailyTaskUIStandIn
-
 namespace SaveMeStandIn {
 void OnSaveMeRelease(bool freeButton) { PauseSaveMeOnRelease(freeButton ? "b_saveme_free" : "b_saveme"); }
 }  // namespace SaveMeStandIn

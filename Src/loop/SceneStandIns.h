@@ -20,12 +20,6 @@ namespace SceneSelectUIStandIn {
 extern int curScene;  // 0: no scene chosen
 }
 
-// The daily-task panel's per-frame work after a run: set while the panel
-// shows over a dead run.
-namespace DailyTaskUIStandIn {
-extern bool enableDailyTaskUITick;
-}  // namespace DailyTaskUIStandIn
-
 // The save-me revive (built in screens/PauseSaveMe.cpp).
 void RelifeNow();
 namespace SaveMeStandIn {

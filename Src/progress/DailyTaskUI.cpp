@@ -10,7 +10,6 @@
 #include "screens/MainMenu.h"
 #include "screens/ObjectivePanel.h"
 #include "ui/UIManager.h"
-#include "loop/SceneStandIns.h"
 
 using engine::UIEvent;
 using engine::UIRef;
@@ -277,13 +276,23 @@ bool LeadOnInput() {
 }  // namespace
 
 void DailyTaskUIRecord::ShowInGame() {
-  if (g_playinfo && g_gameScene && g_gameScene->actor) g_playinfo->dailyMileage = g_gameScene->actor->dailyMileage;
-  // The expiry first: a task that ran out during the run pays nothing.
+  if (!g_playinfo) return;
+  PlayerInfo& p = *g_playinfo;
+  if (g_gameScene && g_gameScene->actor) p.dailyMileage = g_gameScene->actor->dailyMileage;
+  // The expiry first: a task that ran out during the run pays nothing, and
+  // the objective screen shows alone (a fresh road here could not be accepted).
   UpdateCountDownUI();
-  if (g_playinfo && g_playinfo->dailyMileage >= 0) SaveDailyTaskResult();
+  if (p.dailyMileage >= 0) {
+    Show(true);  // the heroine is dead: no drop-in
+    PlayHoriMoveUIEffect(mainUI, 1, g_UIResolutionWidth, UI_HORI_MOVE_EFFECT, DailyTaskConfig.YOffset, CBFun);
+    ShowFrame(false);
+    enableDailyTaskUITick = true;
+    enableStartMoveProgress = true;
+  }
   ShowObjectiveUI(true);
   if (auto* e = UIManager.Effect(UI_NO_ENERGY_HL_EFFECT)) e->Reset();
   if (auto* e = UIManager.Effect(UI_CD_HL_EFFECT)) e->Reset();
+  ShowUIs({"b_help"}, false);
 }
 
 void DailyTaskUIRecord::ShowObjectiveUI(bool afterDailyTask) {
@@ -298,12 +307,13 @@ void DailyTaskUIRecord::TickInGame() {
   const bool objectiveShown = ObjectiveUI && ObjectiveUI.IsShown();
   if (objectiveShown) DisplayObjectiveContent(ObjectiveUI);
   if (IsBonusConfirmUIShowing()) return;
-  if (DailyTaskUIStandIn::enableDailyTaskUITick) {
-    // The panel's own per-frame work comes with the panel.
+  if (enableDailyTaskUITick) {
+    Tick();
+    // Also while the bars still fill.
     if (!LeadOnInput()) return;
     Show(false);
     UIManager.ShowSettlementUI(true);
-    DailyTaskUIStandIn::enableDailyTaskUITick = false;
+    enableDailyTaskUITick = false;
     ObjectiveUI.Show(false);
   } else if (objectiveShown && LeadOnInput()) {
     UIManager.ShowSettlementUI(true);
@@ -341,6 +351,10 @@ void DailyTaskUIRecord::Show(bool show) {
   if (!show) {
     mainUI.Show(false);
     ClearCloneUIs();
+    // A slide-in cut short starts no animation on the hidden panel.
+    if (auto* slide = UIManager.EffectAs<HoriMoveUIEff>(UI_HORI_MOVE_EFFECT); slide && slide->UI == mainUI)
+      slide->bEnable = false;
+    enableStartMoveProgress = false;
     progressState = 0;
     missionIndex = 0;
     missionProgress = 0;
@@ -608,6 +622,12 @@ void DailyTaskUIRecord::ShowBuyConfirmUI(bool show) {
   popup.Show(show);
 }
 
+void CBFun() {
+  if (!DailyTaskUI.enableStartMoveProgress) return;
+  DailyTaskUI.StartMoveProgress();
+  DailyTaskUI.enableStartMoveProgress = false;
+}
+
 void CBFunInMainUI() { DailyTaskUI.StartMoveProgress(); }
 
 // ---------------------------------------------------------------- handlers
@@ -616,6 +636,9 @@ void DailyTaskUIOnPress(const std::string&, bool) {}
 
 void DailyTaskUIOnRelease(const std::string& element, bool) {
   DailyTaskUIRecord& d = DailyTaskUI;
+  // Over a dead run the tap leads on to the result screen instead ("b_close"
+  // would show the main menu inside the run).
+  if (d.enableDailyTaskUITick) return;
   PlayUIButtonPressSound();
   const std::string& n = element;
   if (n == "b_close") {

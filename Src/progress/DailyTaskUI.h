@@ -50,17 +50,20 @@ class DailyTaskUIRecord {
   bool ResetMissionForDiamonds();
 
   // ---- After a death
-  // The panel's after-run opening. Until the panel is built it writes the
-  // run's metres back, applies the expiry, evaluates a task still running
-  // and opens the objective screen without the action buttons.
+  // The panel's after-run opening: writes the run's metres back, opens the
+  // panel (evaluating them), slides it in over the paused run above the
+  // objective screen; the animation starts when the slide ends (CBFun).
   void ShowInGame();
   // The end-of-run objective screen over the paused run; the run's action
   // buttons stay shown unless the daily-task panel came first.
   void ShowObjectiveUI(bool afterDailyTask);
-  // Per frame of the run's display: animates the objective screen and leads
-  // on to the result screen at the first tap or key.
+  // Per frame of the run's display: ticks the panel and the objective
+  // screen and leads on to the result screen at the first tap or key.
   void TickInGame();
   engine::UIRef ObjectiveUI;
+  // The panel shows over a dead run: the run's display ticks it, and its
+  // buttons do nothing (the first tap leads on to the result screen).
+  bool enableDailyTaskUITick = false;
 
 
   // ---- Panel
@@ -126,6 +129,8 @@ class DailyTaskUIRecord {
 
 extern DailyTaskUIRecord DailyTaskUI;
 
+// End of the after-run slide-in: starts the animation once per opening.
+void CBFun();
 // End of the menu's drop-in of the panel: starts the animation.
 void CBFunInMainUI();
 

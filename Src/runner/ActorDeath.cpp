@@ -11,7 +11,6 @@
 #include "loop/Config.h"
 #include "loop/GameScene.h"
 #include "loop/MainCamera.h"
-#include "loop/SceneStandIns.h"
 #include "loop/TeachingMode.h"
 #include "progress/Achievement.h"
 #include "progress/DailyTaskUI.h"
@@ -214,7 +213,7 @@ void Actor_DieState::Enter(const std::any&) {
   if (g_gameScene) g_gameScene->enableAttack = false;
   enableShowObjectiveUI = false;
   enableShowDailyTaskUI = false;
-  DailyTaskUIStandIn::enableDailyTaskUITick = false;
+  DailyTaskUI.enableDailyTaskUITick = false;
   dailyTaskIsFinished = g_playinfo ? g_playinfo->dailyTaskFinished : true;
   // 4.
   if (reason < DR_FORCE_DIE) PlaySoundEffect(Config.VelraDie);

@@ -1,12 +1,14 @@
 // The daily-task panel through its layout and handlers: the first opening
 // with the help, a road not yet accepted, accepting and the time left, the
 // progress animation from the last opening to this one, redrawing and
-// resetting with their pop-ups, the ways in and the saves after releases.
+// resetting with their pop-ups, the ways in, the saves after releases, and
+// the slide-in over a dead run with the tap that leads on to the result screen.
 #include <gtest/gtest.h>
 
 #include <engine/engine.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "screens/PlayModeUI.h"
 #include "support/game_fixture.h"
 #include "test_progress_fixture.h"
+#include "test_run_end_fixture.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -273,7 +276,9 @@ TEST_F(DailyPanel, AnAdvanceOverTwoPointsRevealsEachWithItsPulseAndSound) {
   while (SoundCount("ui/point.wav") == 0 && frames < 600) {
     Frames(1, kDt);
     ++frames;
-    if (DailyTaskUI.progressState == 2 && DailyTaskUI.missionIndex == 1) EXPECT_GE(Bar(1), 0.5);
+    if (DailyTaskUI.progressState == 2 && DailyTaskUI.missionIndex == 1) {
+      EXPECT_GE(Bar(1), 0.5);
+    }
   }
   ASSERT_EQ(SoundCount("ui/point.wav"), 1);
   EXPECT_EQ(Bar(1), 1);
@@ -548,6 +553,188 @@ TEST_F(DailyPanel, EveryReleaseOnThePanelSavesOnceBeyondItsAction) {
     DailyTaskUI.ShowResetConfirmUI(false);
     DailyTaskUI.DailyTaskHelpUI.Show(false);
   }
+}
+
+// ---------------------------------------------------------------- after a death
+
+class DailyPanelAfterRun : public runtest::RunEndTest {
+ protected:
+  static UIRef M(const std::string& name) { return DailyTaskUI.mainUI.Find(name); }
+  static double Bar(int i) { return M("p_" + std::to_string(i) + "p").Progress(); }
+  // The coin road at 1 to 5 km accepted, last seen at (1, 0.5), and the
+  // metres the run counted on it.
+  void RunWithTask(double metres) {
+    AcceptCoinRoad(3600);
+    g_playinfo->progressIndex = g_playinfo->progressLastIndex = 1;
+    g_playinfo->progressNum = g_playinfo->progressLastNum = 0.5;
+    a->dailyMileage = metres;
+    a->power = 100;
+  }
+  // Frames of the slide-in, with the animation idle until it ends.
+  void UntilSlideEnds() {
+    const auto* slide = UIManager.EffectAs<HoriMoveUIEff>(UI_HORI_MOVE_EFFECT);
+    ASSERT_NE(slide, nullptr);
+    for (int f = 0; f < 120 && slide->bEnable; ++f) {
+      ASSERT_EQ(DailyTaskUI.progressState, 0) << "the animation waits for the slide, frame " << f;
+      Step();
+    }
+    ASSERT_FALSE(slide->bEnable);
+  }
+};
+
+TEST_F(DailyPanelAfterRun, TheRunsMetresAreEvaluatedAndThePanelSlidesInOverThePausedRun) {
+  RunWithTask(2500);
+  ASSERT_TRUE(a->SendCommand("Die"));
+  StepQuiet(30);
+  ASSERT_FALSE(ObjectiveShown());
+  UIManager.PlayRushCDUIEffect(true);
+  const auto* sign = UIManager.EffectAs<HLEffect>(UI_CD_HL_EFFECT);
+  ASSERT_TRUE(sign && sign->IsPlay());
+  for (int f = 0; f < 10 && !ObjectiveShown(); ++f) StepQuiet(1);
+  ASSERT_TRUE(ObjectiveShown());
+
+  // The record took the runner's metres before the evaluation.
+  EXPECT_EQ(g_playinfo->dailyMileage, 2500);
+  EXPECT_EQ(g_playinfo->progressIndex, 3);
+  EXPECT_DOUBLE_EQ(g_playinfo->progressNum, 0.5);
+  EXPECT_EQ(g_playinfo->progressLastIndex, 1);
+
+  const auto* slide = UIManager.EffectAs<HoriMoveUIEff>(UI_HORI_MOVE_EFFECT);
+  ASSERT_NE(slide, nullptr);
+  EXPECT_EQ(slide->UI, DailyTaskUI.mainUI);
+  EXPECT_TRUE(slide->bEnable);
+  EXPECT_EQ(slide->YOffset, -110);
+  EXPECT_TRUE(DailyTaskUI.mainUI.IsShown());
+  EXPECT_LT(DailyTaskUI.mainUI.Offset().x, -800) << "from the left, a screen's width away";
+  EXPECT_EQ(DailyTaskUI.mainUI.Offset().y, -110);
+  EXPECT_FALSE(M("s_2back02").IsShown());
+  EXPECT_FALSE(M("b_help").IsShown());
+  EXPECT_TRUE(M("b_reset").IsShown());
+  EXPECT_TRUE(g_gameScene->IsGamePause());
+  EXPECT_TRUE(DailyTaskUI.enableDailyTaskUITick);
+  EXPECT_FALSE(sign->IsPlay()) << "the cool-down highlight is reset";
+  EXPECT_FALSE(UIManager.EffectAs<HLEffect>(UI_NO_ENERGY_HL_EFFECT)->IsPlay());
+
+  const int points = SoundCount("ui/point.wav");
+  UntilSlideEnds();
+  EXPECT_EQ(DailyTaskUI.mainUI.Offset(), engine::Vec2(0, -110));
+  EXPECT_NE(DailyTaskUI.progressState, 0) << "the slide's end starts the animation";
+  EXPECT_EQ(DailyTaskUI.missionIndex, 1);
+  // Points 1 and 2 pulse as the bars pass them; bar 3 stops at a half.
+  for (int f = 0; f < 400 && DailyTaskUI.progressState != 0; ++f) Step();
+  EXPECT_EQ(DailyTaskUI.progressState, 0);
+  EXPECT_EQ(SoundCount("ui/point.wav"), points + 2);
+  EXPECT_EQ(Bar(1), 1);
+  EXPECT_EQ(Bar(2), 1);
+  EXPECT_DOUBLE_EQ(Bar(3), 0.5);
+  EXPECT_EQ(Bar(4), 0);
+  ASSERT_EQ(DailyTaskUI.cloneUIs.size(), 5u);
+  for (const UIRef& icon : DailyTaskUI.cloneUIs) {
+    SCOPED_TRACE(icon.Name());
+    EXPECT_EQ(icon.TopLeft(), icon.Parent().TopLeft()) << "the icons came along with the panel";
+  }
+  const auto iconOn = [](int i) {
+    for (const UIRef& c : DailyTaskUI.cloneUIs)
+      if (c.Parent().Name() == "s_mission" + std::to_string(i)) return c.Name();
+    return std::string();
+  };
+  EXPECT_EQ(iconOn(2), "s_coin_default") << "revealed by this opening";
+  EXPECT_EQ(iconOn(3), "s_coin_disable");
+  EXPECT_TRUE(ObjectiveShown()) << "it waits for the player";
+  EXPECT_FALSE(ResultShown());
+
+  // A later opening shows the panel at home, with its frame.
+  Tap();
+  ASSERT_TRUE(ResultShown());
+  Again();
+  DailyTaskUI.Show(true);
+  Step(60);
+  EXPECT_EQ(DailyTaskUI.mainUI.Offset(), engine::Vec2(0, 0));
+  EXPECT_TRUE(M("s_2back02").IsShown());
+  EXPECT_TRUE(M("b_help").IsShown());
+}
+
+TEST_F(DailyPanelAfterRun, TheFirstTapOrKeyClosesBothPanelsForTheResultScreenWhileTheBarsFill) {
+  struct Case {
+    const char* name;
+    std::function<void()> input;
+  };
+  const auto key = [this](engine::Key k) {
+    return [this, k] {
+      engine::input::PushKey(k, true);
+      Step();
+      engine::input::PushKey(k, false);
+    };
+  };
+  const Case cases[] = {
+      {"touch lifted", [this] { Tap(); }},
+      {"touch moved",
+       [this] {
+         Touch(engine::TouchPhase::Moved, 200);
+         Step();
+       }},
+      {"J", key(engine::Key::J)},
+      {"D", key(engine::Key::D)},
+      {"a tap on the panel's reset button", [this] { TapElement("b_reset", runtest::kDt); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunWithTask(4500);
+    Die();
+    UntilSlideEnds();
+    Step(3);
+    ASSERT_EQ(DailyTaskUI.progressState, 2) << "the bars are filling";
+    c.input();
+    EXPECT_TRUE(ResultShown());
+    EXPECT_FALSE(ObjectiveShown());
+    EXPECT_FALSE(DailyTaskUI.mainUI.IsShown());
+    EXPECT_FALSE(DailyTaskUI.enableDailyTaskUITick);
+    EXPECT_FALSE(DailyTaskUI.resetConfirmUI.IsShown()) << "the panel's buttons do nothing over the run";
+    EXPECT_EQ(DailyTaskUI.progressState, 0);
+    Again();
+  }
+}
+
+TEST_F(DailyPanelAfterRun, OverTheRunThePanelsButtonsDoNothingAndTheBonusPopUpHoldsTaps) {
+  RunWithTask(2500);
+  Die();
+  UntilSlideEnds();
+  const auto saves = engine::store::SaveCount();
+  for (const char* button : {"b_close", "b_reset", "b_accept", "b_help"}) {
+    SCOPED_TRACE(button);
+    DailyTaskUIOnRelease(button, true);
+    EXPECT_TRUE(DailyTaskUI.mainUI.IsShown());
+    EXPECT_FALSE(UIManager.MainUI.IsShown()) << "no main menu inside the run";
+    EXPECT_FALSE(DailyTaskUI.resetConfirmUI.IsShown());
+    EXPECT_FALSE(DailyTaskUI.DailyTaskHelpUI.IsShown());
+  }
+  EXPECT_EQ(engine::store::SaveCount(), saves);
+
+  ShowBonusConfirmUI(true);
+  const double bar = Bar(1);
+  Tap();
+  Step(10);
+  EXPECT_TRUE(DailyTaskUI.mainUI.IsShown());
+  EXPECT_TRUE(ObjectiveShown());
+  EXPECT_FALSE(ResultShown());
+  EXPECT_EQ(Bar(1), bar) << "the panel stands while the pop-up is up";
+  DailyTaskUIOnRelease("b_close", true);
+  EXPECT_FALSE(UIManager.MainUI.IsShown());
+  ShowBonusConfirmUI(false);
+  Tap();
+  EXPECT_TRUE(ResultShown());
+  EXPECT_FALSE(DailyTaskUI.mainUI.IsShown());
+}
+
+TEST_F(DailyPanelAfterRun, ATaskThatRanOutInTheRunShowsTheObjectiveScreenAlone) {
+  AcceptCoinRoad(-1);
+  a->dailyMileage = 2500;
+  Die();
+  EXPECT_FALSE(DailyTaskUI.mainUI.IsShown());
+  EXPECT_FALSE(DailyTaskUI.enableDailyTaskUITick);
+  EXPECT_TRUE(g_playinfo->dailyTask.empty()) << "no road drawn over the run";
+  Tap();
+  EXPECT_TRUE(ResultShown());
 }
 
 }  // namespace

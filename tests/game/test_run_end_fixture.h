@@ -54,8 +54,10 @@ class RunEndTest : public RunTest {
     ASSERT_TRUE(ResultShown());
   }
   static bool ResultShown() { return UIManager.SettlementUI && UIManager.SettlementUI.IsShown(); }
-  // A task accepted with five coin points at 1 to 5 km, 60 each (600 coins).
+  // A task accepted with five coin points at 1 to 5 km, 60 each (600 coins),
+  // its help seen (as it is before any acceptance).
   void AcceptCoinRoad(long long expiresIn) {
+    g_playinfo->firstUseDailyTask = false;
     g_playinfo->dailyTask.clear();
     for (int km = 1; km <= 5; ++km) g_playinfo->dailyTask.push_back(DailyTaskPoint{km, 60, "coin", 0});
     g_playinfo->dailyMileage = 0;
