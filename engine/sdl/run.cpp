@@ -466,7 +466,6 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
         last = Now();
         continue;
       }
-      int albums = s->desk.Poll();
       double step = std::clamp(frameStart - last, 0.0, 0.5);
       if (frames == 0) step = 1.0 / 60.0;
       interval.Add((frameStart - last) * 1000.0);
@@ -481,6 +480,9 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
 
       double t0 = Now();
       RunOneFrame(*app, step);
+      // After the frame that asked: an album picture is read from this
+      // frame's drawing, before a later frame puts its notice over it.
+      int albums = s->desk.Poll();
       s->statsFile.Poll();
       double t1 = Now();
       Options::AfterFrame after;
