@@ -792,11 +792,24 @@ TEST(RecordWriterKilled, EveryStartAfterASigkillFindsAGoodRecord) {
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> killAfterMs(30, 1500);
   long lastPlays = -1;
-  for (int round = 0; round < 12; ++round) {
+  auto playsOnDisk = [&]() -> long {
+    if (!fs::exists(d.file("PlayerInfo.bin"))) return -1;
+    auto record = DecodeFile(d.file("PlayerInfo.bin"));
+    return record ? record->value("playCount", 0L) : -1;
+  };
+  // The last round waits until a run has been counted on disk before it
+  // kills, so a slow machine still kills one session inside a run.
+  const int rounds = 13;
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const pid_t pid = hvtest::SpawnGame({"--headless", "--autoplay", "60", "--seed", std::to_string(round),
                                           "--save-dir", d.path()});
     ASSERT_GT(pid, 0);
+    if (round == rounds - 1) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (playsOnDisk() <= std::max(lastPlays, 0L) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
