@@ -2,18 +2,7 @@
 // Least stand-ins for the operations of screens and of the tutorial that the
 // scene states and the heroine call before those modules land. Each keeps
 // the name of the operation it stands for, is listed in docs/stand-ins.md,
-// and goes when its module lands. Each call is written to a small log so
-// that tests can see what was asked, in order.
-#include <string>
-#include <string_view>
-#include <vector>
-
-namespace standin {
-// Calls made so far, as "Name" or "Name(arg)".
-const std::vector<std::string>& Calls();
-void ClearCalls();
-int CountCalls(std::string_view entry);
-}  // namespace standin
+// and goes when its module lands.
 
 // The scene selection's choice.
 namespace SceneSelectUIStandIn {

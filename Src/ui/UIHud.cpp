@@ -115,15 +115,9 @@ void UIManagerRecord::PlayAddTimeUIEffect() {
   e->ShowUI(true);
 }
 
-// The run's tests follow the time-up through the shared call log.
-namespace standin {
-void Note(std::string entry);
-}
-
 void UIManagerRecord::OnTimeOut() {
   if (HasShowTimeOut) return;
   HasShowTimeOut = true;
-  standin::Note("OnTimeOut");
   if (!TimeOutUI) TimeOutUI = LoadUIResource("ui_tm_timeout.vui");
   TimeOutUI.Show(true);
   // It slides on real time, so it comes in although the game is paused.
@@ -135,7 +129,6 @@ void UIManagerRecord::OnTimeOut() {
 }
 
 void UIManagerRecord::FinishTimeMode() {
-  standin::Note("FinishTimeMode");
   if (g_gameScene) g_gameScene->Resume();
   TimeOutUI.Show(false);
   if (Actor* a = Runner()) a->TimeoutDead();

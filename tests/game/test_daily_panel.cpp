@@ -14,7 +14,6 @@
 
 #include "loop/GameScene.h"
 #include "loop/GameSceneState.h"
-#include "loop/SceneStandIns.h"
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
 #include "screens/MainMenu.h"
@@ -51,7 +50,6 @@ class DailyPanel : public hvtest::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    standin::ClearCalls();
   }
   void StartInLobby() {
     Config.ShowLogo = false;

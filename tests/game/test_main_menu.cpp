@@ -16,12 +16,13 @@
 #include "loop/Config.h"
 #include "loop/GameScene.h"
 #include "loop/GameSceneState.h"
-#include "loop/SceneStandIns.h"
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
+#include "screens/BagUI.h"
 #include "screens/MainMenu.h"
+#include "screens/PlayModeUI.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
 
@@ -46,7 +47,6 @@ class MainMenu : public hvtest::GameTest {
     Frames(3, kDt);
     ASSERT_EQ(g_gameScene->States().CurrentStateName(), kScenePrepareState);
     ASSERT_TRUE(UIManager.MainUI.IsShown());
-    standin::ClearCalls();
   }
   void Touch(engine::TouchPhase phase, Vec2 at) { TouchAt(phase, at.x, at.y); }
   void Tap(const char* element) { TapElement(element, kDt); }
@@ -61,58 +61,59 @@ class MainMenu : public hvtest::GameTest {
       if (log[i].name == "ClickMainButtonCount") out.push_back(log[i].value.value_or("<none>"));
     return out;
   }
-  static std::vector<std::string> CallsSince(std::size_t from) {
-    const auto& c = standin::Calls();
-    return std::vector<std::string>(c.begin() + static_cast<long>(std::min(from, c.size())), c.end());
-  }
   UIRef Bar(const char* name) const { return UIManager.StaticMainUI.Find(name); }
 };
 
 // ---------------------------------------------------------------- dispatcher
 
 TEST_F(MainMenu, EveryReleaseClicksAndCountsItsNameThenActsByName) {
+  using Screen = UIRef (*)();
   struct Case {
     const char* name;
     bool flag;
-    std::vector<std::string> calls;  // stand-ins reached, in order
-    std::optional<bool> menuShown;   // the main menu after the release
+    Screen opens;                   // the screen the release shows (none: nothing opens)
+    std::optional<bool> menuShown;  // the main menu after the release
   };
+  const Screen playMode = [] { return PlayModeUI.MainUI; };
+  const Screen coinShop = [] { return UIManager.goldCoinUI; };
   const Case cases[] = {
-      {"b_play", false, {}, true},
-      {"b_play", true, {}, false},  // the play-mode screen takes its place
-      {"b_button_shop", true, {}, false},
-      {"b_mycloth", true, {}, false},  // the wardrobe takes its place
-      {"b_camera", true, {}, false},  // the photo studio takes its place
-      {"b_add_coin", true, {}, false},
-      {"b_add_diamon", true, {}, false},
-      {"b_daymission", true, {}, false},
-      {"b_clothshop", true, {}, std::nullopt},
-      {"b_clothshop01", true, {}, std::nullopt},
-      {"b_skillshop", true, {}, std::nullopt},
-      {"b_clothshop02", true, {}, std::nullopt},
-      {"b_back", true, {}, true},
-      {"b_yes", true, {}, std::nullopt},
-      {"b_no", true, {}, std::nullopt},
-      {"b_repaly", true, {}, std::nullopt},
-      {"b_mainmenu", true, {}, std::nullopt},
-      {"b_saveme_10coin", true, {}, std::nullopt},
-      {"b_next", true, {}, true},
-      {"b_facebook", true, {}, true},
-      {"b_twitter", true, {}, true},
-      {"s_not_a_button", false, {}, true},
+      {"b_play", false, nullptr, true},
+      {"b_play", true, playMode, false},  // the play-mode screen takes its place
+      {"b_button_shop", true, [] { return UIManager.ShopUI; }, false},
+      {"b_mycloth", true, [] { return BagUI.TabLayout(1); }, false},
+      {"b_camera", true, [] { return UIManager.PhotoShopUI; }, false},
+      {"b_add_coin", true, coinShop, false},
+      {"b_add_diamon", true, coinShop, false},
+      {"b_daymission", true, [] { return DailyTaskUI.DailyTaskHelpUI; }, false},  // its help, the first time
+      {"b_clothshop", true, [] { return UIManager.clothUI; }, std::nullopt},
+      {"b_clothshop01", true, [] { return UIManager.itemUI; }, std::nullopt},
+      {"b_skillshop", true, [] { return UIManager.skillUI; }, std::nullopt},
+      {"b_clothshop02", true, coinShop, std::nullopt},
+      {"b_back", true, nullptr, true},
+      {"b_yes", true, coinShop, std::nullopt},
+      {"b_no", true, nullptr, std::nullopt},
+      {"b_repaly", true, nullptr, std::nullopt},
+      {"b_mainmenu", true, nullptr, std::nullopt},
+      {"b_saveme_10coin", true, nullptr, std::nullopt},
+      {"b_next", true, nullptr, true},
+      {"b_facebook", true, nullptr, true},
+      {"b_twitter", true, nullptr, true},
+      {"s_not_a_button", false, nullptr, true},
   };
   StartInLobby();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UIManager.ShowMainUI(true);
     UIManager.resurrectConfirmUI.Show(true);
+    if (c.opens) c.opens().Show(false);
     const int clicks = Clicks();
     const std::size_t stats = services::StatsLog().size();
-    const std::size_t calls = standin::Calls().size();
     TestUIOnRelease(c.name, c.flag);
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_EQ(ClickStats(stats), std::vector<std::string>{c.name});
-    EXPECT_EQ(CallsSince(calls), c.calls);
+    if (c.opens) {
+      EXPECT_TRUE(c.opens().IsShown());
+    }
     if (c.menuShown) EXPECT_EQ(UIManager.MainUI.IsShown(), *c.menuShown);
   }
 }
@@ -122,7 +123,7 @@ TEST_F(MainMenu, PlayLoadsThePlayAndShopGroupsWhateverTheFlag) {
   ASSERT_FALSE(UIManager.ShopUI);
   TestUIOnRelease("b_play", false);
   EXPECT_TRUE(UIManager.ShopUI);
-  EXPECT_EQ(standin::CountCalls("PlayModeUI.ShowPlayModeUI"), 0);
+  EXPECT_FALSE(PlayModeUI.MainUI.IsShown());
 }
 
 TEST_F(MainMenu, TheMoneyPopUpClosesOnBothAnswersAndYesTakesTheDecorationsOff) {

@@ -12,7 +12,6 @@
 #include "loop/Config.h"
 #include "loop/GameScene.h"
 #include "loop/GameSceneState.h"
-#include "loop/SceneStandIns.h"
 #include "progress/DailyTaskConfig.h"
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
@@ -58,7 +57,6 @@ class PlayMode : public hvtest::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    standin::ClearCalls();
   }
   void StartInLobby() {
     Config.ShowLogo = false;
@@ -227,7 +225,6 @@ TEST_F(PlayModeHelp, AHelpOpenedFromTheScreenClosesBackToItAndClearsTheFirstPlay
     EXPECT_TRUE(PlayModeUI.MainUI.IsShown());
     EXPECT_EQ(State(), kScenePrepareState);
     Stop();
-    standin::ClearCalls();
   }
 }
 
@@ -271,7 +268,6 @@ TEST_F(PlayModeHelp, TheFirstTimedRunShowsItsHelpAndALobbyReleaseStartsTheRun) {
     EXPECT_FALSE(help.IsShown());
     EXPECT_EQ(State(), kSceneIngameState);
     Stop();
-    standin::ClearCalls();
   }
 }
 
@@ -599,7 +595,6 @@ TEST_F(SceneSelect, CoinShopButtonsDropTheChoiceAndBuyWithoutAChoiceDoesNothing)
     EXPECT_EQ(g_playinfo->coinNumber, coins);
     EXPECT_FALSE(UIManager.resurrectConfirmUI.IsShown());
     Stop();
-    standin::ClearCalls();
   }
 }
 

@@ -20,7 +20,6 @@ class RunAutoplay : public hvtest::GameTest {
     Frames(3, kDt);
     ASSERT_EQ(g_gameScene->States().CurrentStateName(), kScenePrepareState);
     g_playinfo->teachingMode = false;
-    standin::ClearCalls();
   }
   void StartRun(int mode) {
     g_gameScene->gameMode = mode;

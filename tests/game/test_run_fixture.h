@@ -61,6 +61,12 @@ inline bool Played(const std::string& sound) {
   return false;
 }
 
+inline int SoundCount(const std::string& sound) {
+  int n = 0;
+  for (const auto& s : engine::audio::SoundLog()) n += s == "Resources/Sounds/" + sound;
+  return n;
+}
+
 inline int StatCount(const std::string& name, const std::string& value) {
   int n = 0;
   for (const auto& e : engine::services::StatsLog())
@@ -81,7 +87,6 @@ class RunTest : public hvtest::GameTest {
     std::fill(g_playinfo->ItemTipsFlag.begin(), g_playinfo->ItemTipsFlag.end(), true);
     std::fill(g_playinfo->ObstacleTipsFlag.begin(), g_playinfo->ObstacleTipsFlag.end(), true);
     g_playinfo->StarTipsFlag = false;
-    standin::ClearCalls();
     ResetFlash();
     SetRunnerCourse(&course);
   }

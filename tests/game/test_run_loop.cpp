@@ -5,10 +5,13 @@
 
 #include <cmath>
 
+#include "progress/DailyTaskUI.h"
+
 namespace {
 
 using runtest::kDt;
 using runtest::RunTest;
+using runtest::SoundCount;
 
 class RunLoop : public RunTest {};
 
@@ -283,16 +286,21 @@ TEST_F(RunLoop, TimeModeCountDownShowsWholeSecondsAndTimesUpOnce) {
   EXPECT_EQ(g_gameScene->timeModeStage, 1);
   StepQuiet(32);
   EXPECT_EQ(g_gameScene->timeModeStage, 2);
-  EXPECT_EQ(standin::CountCalls("OnTimeOut"), 1);
+  // The time-up banner, once.
+  EXPECT_TRUE(TimeOutUI.IsShown());
+  EXPECT_EQ(SoundCount(Config.TimeOutEffect), 1);
   EXPECT_TRUE(g_gameScene->IsGamePause());
   // 1.5 real seconds later the finish ends the run by the time-up, once.
   Step(48);
   EXPECT_EQ(g_gameScene->timeModeStage, 3);
-  EXPECT_EQ(standin::CountCalls("FinishTimeMode"), 1);
+  EXPECT_FALSE(TimeOutUI.IsShown());
+  EXPECT_FALSE(g_gameScene->IsGamePause());
   EXPECT_EQ(State(), kActorDieState);
   EXPECT_EQ(a->dieReason, DR_TIMEOUT_DIE);
   Step(64);
-  EXPECT_EQ(standin::CountCalls("FinishTimeMode"), 1);
+  EXPECT_EQ(SoundCount(Config.TimeOutEffect), 1);
+  EXPECT_TRUE(DailyTaskUI.ObjectiveUI.IsShown());
+  EXPECT_TRUE(g_gameScene->IsGamePause()) << "a second finish would run the game on under the objective screen";
 }
 
 TEST_F(RunLoop, TheCountDownStandsStillInDreamTimeAndInTheDieState) {

@@ -45,7 +45,6 @@ class SceneStates : public hvtest::GameTest {
  protected:
   void SetUp() override {
     hvtest::GameTest::SetUp();
-    standin::ClearCalls();
     SceneSelectUIStandIn::curScene = 0;
   }
   void TearDown() override {
@@ -124,7 +123,6 @@ TEST_F(SceneStates, FirstStartIsReportedOnceAndItsFlagsAreSavedOnLeavingTheLogos
 TEST_F(SceneStates, LobbyToRunAndBack) {
   StartToLobby();
   const int plays = g_playinfo->playCount;
-  standin::ClearCalls();
   EnterRun();
   EXPECT_EQ(StatValues("GameModeCount"), std::vector<std::string>{"Mode 1"});
   EXPECT_EQ(g_playinfo->playCount, plays + 1);
@@ -183,7 +181,6 @@ TEST_F(SceneStates, RestartKeepsTheRunStateCountsNoPlayAndKeepsTheTimers) {
   const int draws = engine::render::RenderFrameNowCount();
   Heroine().ForceDead();
   ASSERT_EQ(Heroine().CurrentStateName(), kActorDieState);
-  standin::ClearCalls();
 
   RestartGame();
   EXPECT_EQ(SceneState(), kSceneIngameState);
@@ -235,7 +232,6 @@ TEST_F(SceneStates, LeavingAPausedRunLandsInTheLobbyWithTheHeroineIdle) {
   StartToLobby();
   EnterRun();
   g_gameScene->Pause();
-  standin::ClearCalls();
   g_gameScene->ForceReturnToMainUI();
   EXPECT_EQ(SceneState(), kScenePrepareState);
   EXPECT_FALSE(g_gameScene->IsGamePause());
@@ -260,7 +256,6 @@ TEST_F(SceneStates, GameModeResetByMode) {
       {3, 1, 120, 1, true},
   };
   for (const auto& c : cases) {
-    standin::ClearCalls();
     g_gameScene->countDown = 0;
     g_gameScene->timeModeStage = 0;
     g_gameScene->gameMode = c.mode;
@@ -317,7 +312,6 @@ TEST_F(SceneStates, UpdateCurrentLevelDrawsAnotherUnlockedScene) {
 TEST_F(SceneStates, DesktopKeysInTheLobby) {
   StartToLobby();
   const int coins = g_playinfo->coinNumber;
-  standin::ClearCalls();
   // Q shows the result screen as a view only, and the next Q goes back.
   engine::input::PushKey(engine::Key::Q, true);
   Frames(1);

@@ -235,15 +235,14 @@ TEST_F(Settlement, EachButtonLeavesTheScreenTheWayItNames) {
     const char* button;
     const char* scene;
     std::function<bool()> shown;  // what the button opens
-    std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"b_ach_continue", kSceneIngameState, [] { return StartItemUI.mainUI.IsShown() && StartItemUI.bRestart; }, {}},
-      {"b_ach_mainmenu", kScenePrepareState, [] { return UIManager.MainUI.IsShown(); }, {}},
-      {"b_ach_continue001", kScenePrepareState, [] { return UIManager.ShopUI.IsShown(); }, {}},
-      {"b_ach_ach", kScenePrepareState, [] { return UIManager.MainAchievementUI.IsShown(); }, {}},
-      {"b_mode", kScenePrepareState, [] { return PlayModeUI.MainUI.IsShown(); }, {}},
-      {"b_dailytask", kScenePrepareState, [] { return DailyTaskUI.mainUI.IsShown() || DailyTaskUI.DailyTaskHelpUI.IsShown(); }, {}},
+      {"b_ach_continue", kSceneIngameState, [] { return StartItemUI.mainUI.IsShown() && StartItemUI.bRestart; }},
+      {"b_ach_mainmenu", kScenePrepareState, [] { return UIManager.MainUI.IsShown(); }},
+      {"b_ach_continue001", kScenePrepareState, [] { return UIManager.ShopUI.IsShown(); }},
+      {"b_ach_ach", kScenePrepareState, [] { return UIManager.MainAchievementUI.IsShown(); }},
+      {"b_mode", kScenePrepareState, [] { return PlayModeUI.MainUI.IsShown(); }},
+      {"b_dailytask", kScenePrepareState, [] { return DailyTaskUI.mainUI.IsShown() || DailyTaskUI.DailyTaskHelpUI.IsShown(); }},
   };
   g_playinfo->hasGivenItems = true;  // the play-mode screen's gift has its own tests
   for (const Case& c : cases) {
@@ -257,7 +256,6 @@ TEST_F(Settlement, EachButtonLeavesTheScreenTheWayItNames) {
     }
     DieAndOpenResult();
     Reveal(90);  // the drop-in has settled
-    standin::ClearCalls();
     TapElement(c.button, kDt);
     EXPECT_FALSE(ResultShown());
     EXPECT_EQ(SceneState(), c.scene);
@@ -272,7 +270,6 @@ TEST_F(Settlement, EachButtonLeavesTheScreenTheWayItNames) {
       EXPECT_FALSE(ResultShown());
     }
     EXPECT_FALSE(g_gameScene->IsGamePause());
-    EXPECT_EQ(standin::Calls(), c.calls);
     if (std::string(c.scene) == kScenePrepareState)
       EXPECT_EQ(UIManager.MainUI.IsShown(), std::string(c.button) == "b_ach_mainmenu");
     EXPECT_EQ(UIManager.enableDailyChallenge, std::string(c.button) == "b_ach_mainmenu");

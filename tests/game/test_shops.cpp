@@ -12,7 +12,6 @@
 
 #include "loop/Config.h"
 #include "loop/GameScene.h"
-#include "loop/SceneStandIns.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "screens/GoldCoinUI.h"
@@ -67,7 +66,6 @@ class Shops : public hvtest::GameTest {
     Frames(3, kDt);
     ASSERT_TRUE(UIManager.MainUI.IsShown());
     UIManager.LoadResource("shop_resource");
-    standin::ClearCalls();
   }
   void SetPurse(int coins, int diamonds) {
     g_playinfo->coinNumber = coins;

@@ -350,7 +350,6 @@ TEST_F(StartItem, FromThePauseScreensReplayTheStartRestartsTheRunInPlace) {
   Frames(1, kDt);
   EXPECT_TRUE(Printed("是否使用蛋糕和护盾", kWhite));
   EXPECT_GT(a->mileage, 1.0);
-  standin::ClearCalls();
   StartItemUIOnRelease("b_start", true);
   EXPECT_EQ(Scene(), kSceneIngameState);
   EXPECT_FALSE(StartItemUI.bRestart);
@@ -359,7 +358,6 @@ TEST_F(StartItem, FromThePauseScreensReplayTheStartRestartsTheRunInPlace) {
   EXPECT_FALSE(PlayModeUI.dailyChallengeNotifyUI.IsShown());
   EXPECT_FALSE(PlayModeUI.ShowTimeModeHelpUIForPlay);
   EXPECT_FALSE(PlayModeUI.TimeModeHelpUI.IsShown());
-  EXPECT_EQ(standin::CountCalls("InitDailyChallegeUI"), 0);
   Frames(30, kDt);
   EXPECT_GT(a->mileage, 0.0) << "the new run plays";
 }
@@ -377,7 +375,6 @@ TEST_F(StartItem, DuringARestartTheWaysToTheCoinShopEndTheRun) {
     g_playinfo->diamondNumber = 0;
     StartRun(1);
     ReplayFromThePauseScreen();
-    standin::ClearCalls();
     const bool popUp = std::string(c.way) == "pop-up b_yes";
     if (popUp) {
       StartItemUIOnRelease("b_start", true);

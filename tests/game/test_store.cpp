@@ -11,7 +11,6 @@
 
 #include "loop/Config.h"
 #include "loop/GameScene.h"
-#include "loop/SceneStandIns.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "screens/GoldCoinUI.h"
@@ -50,7 +49,6 @@ class Store : public hvtest::GameTest {
     Frames(3, kDt);
     ASSERT_TRUE(UIManager.MainUI.IsShown());
     services::SetStoreAvailable(true);
-    standin::ClearCalls();
   }
   void Result(const std::string& id, bool ok) { PlatformCalls(app_, "CBPurchaseProductState", {id, ok}); }
   void Redeem(const nlohmann::json& code) { PlatformCalls(app_, "OnRedeemSuccess", {code}); }

@@ -15,12 +15,7 @@ namespace {
 using engine::Color;
 using engine::UIRef;
 using runtest::kDt;
-
-int SoundCount(const std::string& sound) {
-  int n = 0;
-  for (const auto& s : engine::audio::SoundLog()) n += s == "Resources/Sounds/" + sound;
-  return n;
-}
+using runtest::SoundCount;
 
 class HudMeters : public runtest::RunTest {
  protected:
