@@ -14,13 +14,13 @@
 #include "loop/MainCamera.h"
 #include "loop/Config.h"
 #include "loop/GameSceneState.h"
-#include "loop/SceneStandIns.h"
 #include "loop/TeachingMode.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
 #include "screens/DailyChallenge.h"
+#include "screens/PlayModeUI.h"
 #include "ui/UIManager.h"
 
 double g_UIResolutionWidth = 960;
@@ -115,7 +115,7 @@ void GameScene::GameModeReset() {
 }
 
 void GameScene::UpdateCurrentLevel() {
-  const int chosen = SceneSelectUIStandIn::curScene;
+  const int chosen = SceneSelectUI.curScene;
   if (chosen != 0) {
     currentLevel = chosen;
     engine::services::StatsEvent("SS_SCENE_SELECT_COUNT", "Scene:" + std::to_string(chosen));

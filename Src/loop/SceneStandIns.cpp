@@ -6,10 +6,6 @@
 #include "screens/PauseSaveMe.h"
 #include "ui/UIManager.h"
 
-namespace SceneSelectUIStandIn {
-int curScene = 0;
-}
-
 namespace SaveMeStandIn {
 void OnSaveMeRelease(bool freeButton) { PauseSaveMeOnRelease(freeButton ? "b_saveme_free" : "b_saveme"); }
 }  // namespace SaveMeStandIn

@@ -4,11 +4,6 @@
 // the name of the operation it stands for, is listed in docs/stand-ins.md,
 // and goes when its module lands.
 
-// The scene selection's choice.
-namespace SceneSelectUIStandIn {
-extern int curScene;  // 0: no scene chosen
-}
-
 // The save-me revive (built in screens/PauseSaveMe.cpp).
 void RelifeNow();
 namespace SaveMeStandIn {

@@ -5,7 +5,6 @@
 #include "loop/Common.h"
 #include "loop/Config.h"
 #include "loop/GameScene.h"
-#include "loop/SceneStandIns.h"
 #include "progress/DailyTaskConfig.h"
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
@@ -25,8 +24,6 @@ using engine::Vec2;
 PlayModeUIRecord PlayModeUI;
 SceneSelectUIRecord SceneSelectUI;
 bool g_bGiveItemUIShown = false;
-
-SceneSelectUIRecord::SceneSelectUIRecord() : curScene(SceneSelectUIStandIn::curScene) {}
 
 namespace {
 

@@ -55,16 +55,11 @@ class SceneSelectUIRecord {
   engine::UIRef SlotOf(int scene) const;
 
   engine::UIRef mainUI;
-  // 0 random, else the scene's number in SceneInfo. The run start reads it
-  // through the scene's handle, so both name the same storage.
-  int& curScene;
+  // 0 random, else the scene's number in SceneInfo; the run start reads it.
+  int curScene = 0;
   int curPage = 1;
   std::array<engine::UIRef, maxPageCount> pageMap;
   engine::UIRef cloneSceneUI;
-
-  SceneSelectUIRecord();
-  SceneSelectUIRecord(const SceneSelectUIRecord&) = delete;
-  SceneSelectUIRecord& operator=(const SceneSelectUIRecord&) = delete;
 };
 
 extern SceneSelectUIRecord SceneSelectUI;

@@ -18,7 +18,6 @@
 #include "ui/UIManager.h"
 #include "loop/GameSceneState.h"
 #include "loop/MainCamera.h"
-#include "loop/SceneStandIns.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
 #include "screens/PlayModeUI.h"
@@ -45,11 +44,11 @@ class SceneStates : public hvtest::GameTest {
  protected:
   void SetUp() override {
     hvtest::GameTest::SetUp();
-    SceneSelectUIStandIn::curScene = 0;
+    SceneSelectUI.curScene = 0;
   }
   void TearDown() override {
     hvtest::GameTest::TearDown();
-    SceneSelectUIStandIn::curScene = 0;
+    SceneSelectUI.curScene = 0;
   }
   const std::string& SceneState() { return g_gameScene->States().CurrentStateName(); }
   // Logos off: the third frame is in the lobby.
@@ -292,7 +291,7 @@ TEST_F(SceneStates, UpdateCurrentLevelDrawsAnotherUnlockedScene) {
     std::fill(g_playinfo->LevelState.begin(), g_playinfo->LevelState.end(), false);
     for (int n : c.unlocked) g_playinfo->LevelState[static_cast<std::size_t>(n - 1)] = true;
     g_gameScene->currentLevel = c.current;
-    SceneSelectUIStandIn::curScene = c.chosen;
+    SceneSelectUI.curScene = c.chosen;
     engine::random::ScriptDraws({c.draw});
     const std::size_t statsBefore = StatValues("SS_SCENE_SELECT_COUNT").size();
     g_gameScene->UpdateCurrentLevel();
