@@ -14,11 +14,11 @@
 #include "loop/GameSceneState.h"
 #include "loop/InitScript.h"
 #include "loop/MainCamera.h"
-#include "loop/SceneStandIns.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
 #include "runner/ActorStates.h"
 #include "runner/AutoPlay.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -54,11 +54,15 @@ class AutoplayedRun {
     player_.BeforeFrame();
     engine::RunOneFrame(app_, kDt);
     Actor& a = Heroine();
-    // Saved as the save-me button saves her: a fall in its window, or an
-    // obstacle death once the camera has frozen.
+    // Saved by a release of the save-me button, through the handler the run
+    // display binds on it: a fall in its window, or an obstacle death once
+    // the camera has frozen.
     MainCamera* cam = g_gameScene->camera.get();
     const bool frozen = cam && cam->HasStates() && cam->States().CurrentStateName() == "MainCamera_FrozenState";
-    if (a.enableCallForHelp || (a.IsInState(kActorDieState) && frozen)) SaveMeStandIn::OnSaveMeRelease(false);
+    if (a.enableCallForHelp || (a.IsInState(kActorDieState) && frozen)) {
+      const engine::UIRef saveMe = UIManager.InGameUI.Find("b_saveme");
+      engine::ui::CallHandler(saveMe.Handler(engine::UIEvent::Release), "b_saveme", true);
+    }
   }
   void PlayTo(double metres) {
     for (int i = 0; i < 2000000 && Heroine().mileage < metres; ++i) Frame();

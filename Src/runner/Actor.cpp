@@ -7,7 +7,6 @@
 #include "loop/Common.h"
 #include "loop/Config.h"
 #include "loop/GameScene.h"
-#include "loop/SceneStandIns.h"
 #include "ui/UIManager.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"

@@ -19,7 +19,6 @@
 #include "loop/GameScene.h"
 #include "loop/GameSceneState.h"
 #include "loop/MainCamera.h"
-#include "loop/SceneStandIns.h"
 #include "loop/TeachingMode.h"
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"

@@ -14,7 +14,6 @@
 #include "loop/Config.h"
 #include "loop/GameScene.h"
 #include "loop/MainCamera.h"
-#include "loop/SceneStandIns.h"
 #include "loop/TeachingMode.h"
 #include "ui/UIManager.h"
 #include "progress/PlayerInfo.h"

@@ -10,7 +10,6 @@
 #include "loop/Config.h"
 #include "loop/GameScene.h"
 #include "loop/GameSceneState.h"
-#include "loop/SceneStandIns.h"
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
 #include "progress/ShopInfo.h"

@@ -10,6 +10,7 @@
 namespace {
 
 using runtest::kDt;
+using runtest::Release;
 
 class RunAutoplay : public hvtest::GameTest {
  protected:
@@ -81,7 +82,7 @@ TEST_F(RunAutoplay, ARabbitSavedFallRunsOnOverLaterGaps) {
   for (frame = 0; frame < 32 * 30 && !a->enableCallForHelp; ++frame) Frames(1, kDt);
   ASSERT_TRUE(a->enableCallForHelp) << "no fall";
   // The save-me button: window closed, tip lifted, then the jump relive.
-  SaveMeStandIn::OnSaveMeRelease(false);
+  Release("b_saveme");
   ASSERT_EQ(a->CurrentStateName(), kActorSuperJumpState);
   EXPECT_EQ(g_playinfo->relife, 0);
   const double x = a->xPos;

@@ -12,6 +12,7 @@ namespace {
 
 using runtest::kDt;
 using runtest::Played;
+using runtest::Release;
 using runtest::RunTest;
 using runtest::StatCount;
 
@@ -54,8 +55,8 @@ TEST_F(RunDeath, TheFirstRabbitIsFreeAndItsReliveJumpsBackOntoTheCourse) {
   g_playinfo->useNewRabbitItemYet = false;
   FallBelowScreen();
   ASSERT_TRUE(a->enableCallForHelp);
-  // The save-me button as the screen answers it.
-  SaveMeStandIn::OnSaveMeRelease(true);
+  // The save-me button, the first time the free one.
+  Release("b_saveme_free");
   EXPECT_EQ(State(), kActorSuperJumpState);
   EXPECT_FALSE(a->readyToDie);
   EXPECT_FALSE(a->enableCallForHelp);
@@ -78,7 +79,7 @@ TEST_F(RunDeath, TheFirstRabbitIsFreeAndItsReliveJumpsBackOntoTheCourse) {
   StepQuiet(64);
   ASSERT_EQ(State(), kActorRunningState);
   FallBelowScreen();
-  SaveMeStandIn::OnSaveMeRelease(false);
+  Release("b_saveme");
   EXPECT_EQ(g_playinfo->relife, 0);
 }
 
@@ -158,7 +159,7 @@ TEST_F(RunDeath, TheRescueDashBreaksTheObstacleAtOnceAndCostsNothing) {
   ASSERT_EQ(g_gameScene->camera->States().CurrentStateName(), "MainCamera_FrozenState");
   a->power = 3;
   g_gameScene->accumCDTime = 1;
-  SaveMeStandIn::OnSaveMeRelease(false);
+  Release("b_saveme");
   EXPECT_EQ(State(), kActorAttackState);
   EXPECT_TRUE(g_gameScene->obstacleManager->obstacleQueue.empty());  // broken at once
   EXPECT_EQ(a->power, a->maxPower);
@@ -204,7 +205,7 @@ TEST_F(RunDeath, ATimeUpClosesAnOpenFallWindow) {
   EXPECT_EQ(State(), kActorDieState);
   // A press that came too late (the camera is frozen, so the rescue dash
   // would be chosen) revives nobody after the time is up and spends nothing.
-  SaveMeStandIn::OnSaveMeRelease(false);
+  Release("b_saveme");
   EXPECT_EQ(State(), kActorDieState);
   EXPECT_EQ(g_playinfo->relife, 1);
 }

@@ -24,7 +24,6 @@
 #include "loop/GameScene.h"
 #include "loop/GameSceneState.h"
 #include "loop/MainCamera.h"
-#include "loop/SceneStandIns.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
 #include "runner/ActorStates.h"
@@ -65,6 +64,14 @@ inline int SoundCount(const std::string& sound) {
   int n = 0;
   for (const auto& s : engine::audio::SoundLog()) n += s == "Resources/Sounds/" + sound;
   return n;
+}
+
+// Releases a button of the run display as a finger ending on it does:
+// through the handler its layout binds for the release.
+inline void Release(const char* button) {
+  const engine::UIRef b = UIManager.InGameUI.Find(button);
+  ASSERT_TRUE(b) << button;
+  ASSERT_TRUE(engine::ui::CallHandler(b.Handler(engine::UIEvent::Release), button, true)) << button;
 }
 
 inline int StatCount(const std::string& name, const std::string& value) {
