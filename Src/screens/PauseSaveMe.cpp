@@ -11,6 +11,7 @@
 #include "progress/ShopInfo.h"
 #include "runner/Actor.h"
 #include "runner/ActorStates.h"
+#include "screens/ObjectivePanel.h"
 #include "screens/MainMenu.h"
 #include "screens/StartItemUI.h"
 #include "ui/UIManager.h"
@@ -94,6 +95,13 @@ void RelifeNow() {
   const std::string label = GetStatDescIndex(StatConfig.UseRabbitMileageStat, a->mileage).value_or("");
   engine::services::StatsEvent("UseRabbitMileage", "mode " + std::to_string(g_gameScene->gameMode) + ":" + label);
   ReviveByCameraState(*a);
+}
+
+void UIManagerRecord::ShowLeaveConfirmUI(bool show) { leaveConfirmUI.Show(show); }
+
+void UIManagerRecord::ShowInGamePauseUI(bool show) {
+  InGamePauseUI.Show(show);
+  if (show) InitObjectiveContent(InGamePauseUI, false, false);
 }
 
 bool PauseSaveMeOnRelease(const std::string& n) {

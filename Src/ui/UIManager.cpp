@@ -8,6 +8,13 @@
 #include "progress/DailyTaskUI.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
+#include "screens/BagUI.h"
+#include "screens/ClothShop.h"
+#include "screens/DailyChallenge.h"
+#include "screens/MainMenu.h"
+#include "screens/PlayModeUI.h"
+#include "screens/SettlementUI.h"
+#include "screens/ShopUI.h"
 #include "screens/StartItemUI.h"
 #include "ui/UIScreens.h"
 
@@ -45,6 +52,18 @@ const bool kHandlersRegistered = [] {
 }();
 
 }  // namespace
+
+void ResetUIScreenState() {
+  ResetMainMenuGlobals();
+  ResetPlayModeScreens();
+  ResetStartItemUI();
+  ResetShopGlobals();
+  ResetClothShopGlobals();
+  ResetBagUI();
+  ResetSettlementGlobals();
+  ResetDailyChallengeGlobals();
+  DailyTaskUI = DailyTaskUIRecord{};
+}
 
 void ResetUIManager() {
   UIManager.~UIManagerRecord();
