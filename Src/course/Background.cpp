@@ -68,7 +68,7 @@ void BackgroundManager::Load() {
   const LevelTheme& theme = Level[g_gameScene ? g_gameScene->currentLevel : 1];
   for (const std::string& path : theme.background) {
     engine::Handle<Background> copy = CreateBackground(path);
-    // A missing backdrop is not placed: a one-unit stand-in would hop every frame.
+    // A missing backdrop is not placed: a one-unit box would hop every frame.
     if (copy && !copy->Loaded()) {
       engine::DestroyObject(copy);
       continue;

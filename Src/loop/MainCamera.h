@@ -2,7 +2,7 @@
 // The in-run camera: keeps a point ahead of the heroine in view, follows her
 // up and down with a dead zone, and has five named states driven by commands:
 // following (the initial state), a short shake, drifting on without her,
-// standing still, and the tilted close view of the swan flight.
+// holding still, and the tilted close view of the swan flight.
 //
 // The camera's own position is its local translation; besides it the camera
 // keeps an eye point that the states move and from which they set the

@@ -113,7 +113,7 @@ void Actor::Destroy() {
   runnerfx::Destroy(this, stormEffect);
   runnerfx::Destroy(this, shieldEffect);
   RemoveGoldenShieldEffect();
-  // The free-standing meshes have no parent to take them along.
+  // The meshes placed on their own have no parent to take them along.
   DetachItemEffect();
   DetachBearEffect();
   EquipSpritAvatarWings(false);

@@ -113,7 +113,7 @@ void UIManagerRecord::IgnoreCurLogoStage() {
   for (double b : bounds) {
     if (b > end) break;
     if (t < b) {
-      // A clock standing exactly on a boundary stays.
+      // A clock exactly on a boundary stays.
       if (t > prev) t = b;
       break;
     }

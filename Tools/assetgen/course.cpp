@@ -349,7 +349,7 @@ void ForestBackdrop(Out& out, const std::string& path, bool night) {
     if (i % 3 == 0) kit::RoundTree(b, base, h, Shade(pl.leaves, 1.1f), pl.trunk);
     else kit::PineTree(b, base, h, pl.leaves, pl.trunk);
   }
-  // Giant cards standing among the trees, the forest's playing-card charm.
+  // Giant cards upright among the trees, the forest's playing-card charm.
   for (int i = 0; i < 4; ++i) {
     float x = 15 + i * 28.0f;
     b.Push(Xf::T({x, -9, -16}) * Xf::R(QuatAxisAngle({0, 0, 1}, rng.R(-12, 12))));

@@ -412,7 +412,7 @@ std::vector<HeroAnim> HeroAnims() {
     std::string stem = file.substr(0, file.size() - 4);
     v.push_back({folder + file, stem, dur, std::move(fn), std::move(ev)});
   };
-  // Lobby idles: each starts and ends in the standing pose, so they chain.
+  // Lobby idles: each starts and ends in the upright rest pose, so they chain.
   add(C, "velra_lobby_idle.vsa", 2.4f, [](float t, Pose& p) { Stand(p); Breathe(p, t, 2.4f); });
   add(C, "velra_lobby_idle2.vsa", 3.0f, [](float t, Pose& p) {  // waves
     Stand(p);

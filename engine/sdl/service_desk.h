@@ -1,7 +1,7 @@
 #pragma once
-// The desktop's stand-in for the platform services: store, share, redeem and
-// rating requests are answered from the command line or from the local panel,
-// never from the network; statistics go to a log file in the private folder.
+// The desktop platform's services: store, share, redeem and rating requests
+// are answered from the command line or from the local panel, never from the
+// network; statistics go to a log file in the private folder.
 // Pure engine code (no SDL), so tests can run it.
 #include <cstdio>
 #include <ctime>

@@ -27,7 +27,7 @@
 
 namespace hvtest {
 
-// The heroine's stand-in for the collision tests: takes every hit it is handed.
+// A heroine for the collision tests: takes every hit it is handed.
 class HitRecorder : public engine::GameObject, public CollisionListener {
  public:
   void OnCollide(Collider* hit) override {

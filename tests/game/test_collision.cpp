@@ -19,7 +19,7 @@ class CollisionTest : public ::testing::Test {
   void TearDown() override { engine::ResetAll(); }
 };
 
-// A pickup stand-in: an object with a circle, kept in a list like the managers keep theirs.
+// A bare pickup: an object with a circle, kept in a list like the managers keep theirs.
 class Pickup : public engine::GameObject {
  public:
   static constexpr const char* kClassName = "TestPickup";
@@ -32,7 +32,7 @@ class Block : public engine::GameObject {
   engine::Handle<BoxCollider> collider;
 };
 
-// The heroine stand-in: records every hit and, like a collected coin, may
+// A bare heroine: records every hit and, like a collected coin, may
 // take the hit object out of the list at once.
 class Heroine : public engine::GameObject, public CollisionListener {
  public:

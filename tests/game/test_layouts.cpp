@@ -242,12 +242,6 @@ const char* const kFoundAnywhere[] = {"b_plause", "b_next", "b_snap", "l_itemlis
 const std::set<std::string> kLoadedAfterTheRunDisplay = {"ui_scenceselect.vui", "ui_allbag.vui", "ui_facebag.vui",
                                                           "ui_clothbag.vui", "ui_hairbag.vui"};
 
-// Handlers bound on these layouts whose screens are built later.
-const std::set<std::string> kHandlersOfLaterScreens = {
-    "SaveMeUIOnRelease",
-    "LeaveConfirmUIOnRelease",
-};
-
 const char* const kFolders[][2] = {{"ui_cn", "ui"}, {"StoryBoard_cn", "StoryBoard"}};
 
 std::string ReadText(const fs::path& p) {
@@ -340,10 +334,7 @@ TEST_F(LayoutHandlers, EveryHandlerBoundOnLoadedLayoutsIsRegistered) {
       if (!h.empty()) bound.insert(h);
   });
   EXPECT_TRUE(bound.count("TestUIOnPress"));
-  for (const auto& h : bound) {
-    if (kHandlersOfLaterScreens.count(h)) continue;
-    EXPECT_TRUE(ui::HasHandler(h)) << h << " is bound but not registered";
-  }
+  for (const auto& h : bound) EXPECT_TRUE(ui::HasHandler(h)) << h << " is bound but not registered";
   Stop();
   ResetUIManager();
 }

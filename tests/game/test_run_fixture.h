@@ -101,7 +101,7 @@ class RunTest : public hvtest::GameTest {
     SetRunnerCourse(nullptr);
     hvtest::GameTest::TearDown();
   }
-  // Starts a run of the mode, standing on the platform; `settle` spends one
+  // Starts a run of the mode, on her feet on the platform; `settle` spends one
   // frame so that she and her collider stand there (timing tests count from
   // the run's first frame and skip it).
   void StartRun(int mode = 1, bool settle = true) {

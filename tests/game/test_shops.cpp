@@ -385,7 +385,7 @@ TEST_F(Shops, TheMoneyPopUpAnswersThroughTheDispatcherAfterOtherScreensBoundIt) 
   // The scene selection binds its own answers when it shows the pop-up...
   SceneSelectUI.ShowBuyConfirmUI(true);
   SceneSelectUI.ShowBuyConfirmUI(false);
-  // ...and another screen (standing for the daily tasks) binds one button only.
+  // ...and another screen (here in the daily tasks' place) binds one button only.
   ui::RegisterHandler("FixtureConfirmOnRelease", [](const std::string&, bool) {});
   popup.Find("b_yes").Bind(UIEvent::Release, "FixtureConfirmOnRelease", false);
 

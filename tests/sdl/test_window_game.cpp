@@ -279,14 +279,14 @@ TEST_F(WindowGameTest, RealInputTakesTheGameThroughItsStartScreensIntoAClassicRu
     EXPECT_FALSE(fs::exists(Shot("title.png"))) << "a title showed without its layout";
   }
 
-  // The lobby: the heroine standing on the turntable in the lower half.
+  // The lobby: the heroine upright on the turntable in the lower half.
   {
     Image shown = Load("lobby.png"), without = Load("lobby-without-heroine.png");
     ExpectAPicture(shown, "the lobby");
     Diff she = Compare(shown, without, shown.All());
     EXPECT_GT(she.pixels, 3000) << "the heroine is hardly drawn: " << she.bounds;
     EXPECT_GT(she.bounds.h(), 150) << she.bounds;
-    EXPECT_GT(she.bounds.h(), she.bounds.w()) << "not a standing figure: " << she.bounds;
+    EXPECT_GT(she.bounds.h(), she.bounds.w()) << "not an upright figure: " << she.bounds;
     EXPECT_GT(she.bounds.y1, kH / 2) << "she does not stand on the floor: " << she.bounds;
   }
 
