@@ -9,6 +9,7 @@
 #include "runner/ActorStates.h"
 #include "screens/MainMenu.h"
 #include "screens/ObjectivePanel.h"
+#include "screens/UIGlobalFunction.h"
 #include "ui/UIManager.h"
 
 using engine::UIEvent;
@@ -293,10 +294,23 @@ void DailyTaskUIRecord::ShowInGame() {
   if (auto* e = UIManager.Effect(UI_NO_ENERGY_HL_EFFECT)) e->Reset();
   if (auto* e = UIManager.Effect(UI_CD_HL_EFFECT)) e->Reset();
   ShowUIs({"b_help"}, false);
+  if (!mainUI.IsShown()) return;
+  // The road and its stamp draw above the objective screen; the signs and
+  // the reset button below the road would stand over it, and do nothing here.
+  ShowUIs({"s_tip", "s_timeboard", "b_reset", "s_missionaccept"}, false);
+  mainUI.Show(false);
+  mainUI.Show(true);
 }
 
 void DailyTaskUIRecord::ShowObjectiveUI(bool afterDailyTask) {
   if (!ObjectiveUI) ObjectiveUI = LoadUIResource("ui_objective.vui");
+  // Below the panel's road when the panel shows, so that both are seen. Its
+  // places move, not its offsets, which its own effects set back to 0.
+  const double lower = afterDailyTask && mainUI.IsShown() ? -DailyTaskConfig.YOffset : 0;
+  if (engine::UIElement* root = ObjectiveUI.Get(); root && lower != objectiveLowered) {
+    ShiftPlace(root, engine::Vec2(0, lower - objectiveLowered));
+    objectiveLowered = lower;
+  }
   ObjectiveUI.Show(true);
   InitObjectiveContent(ObjectiveUI, true, true);
   ShowInGameActionUI(!afterDailyTask);

@@ -61,6 +61,7 @@ class DailyTaskUIRecord {
   // screen and leads on to the result screen at the first tap or key.
   void TickInGame();
   engine::UIRef ObjectiveUI;
+  double objectiveLowered = 0;  // how far the objective screen stands below its authored place
   // The panel shows over a dead run: the run's display ticks it, and its
   // buttons do nothing (the first tap leads on to the result screen).
   bool enableDailyTaskUITick = false;

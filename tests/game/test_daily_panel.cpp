@@ -606,8 +606,16 @@ TEST_F(DailyPanelAfterRun, TheRunsMetresAreEvaluatedAndThePanelSlidesInOverThePa
   EXPECT_LT(DailyTaskUI.mainUI.Offset().x, -800) << "from the left, a screen's width away";
   EXPECT_EQ(DailyTaskUI.mainUI.Offset().y, -110);
   EXPECT_FALSE(M("s_2back02").IsShown());
-  EXPECT_FALSE(M("b_help").IsShown());
-  EXPECT_TRUE(M("b_reset").IsShown());
+  for (const char* hidden : {"b_help", "b_reset", "s_tip", "s_timeboard", "s_missionaccept"})
+    EXPECT_FALSE(M(hidden).IsShown()) << hidden << " would stand over the objective screen";
+  EXPECT_EQ(DailyTaskUI.objectiveLowered, 110) << "the objective screen below the road";
+  const engine::Vec2 lowered = DailyTaskUI.ObjectiveUI.Find("s_objective_panel").TopLeft();
+  std::vector<std::string> drawn;  // layouts back to front
+  engine::ui::Walk([&](const std::string& path, const engine::ui::DrawItem& item) {
+    if (item.depth == 0) drawn.push_back(path.substr(path.rfind('/') + 1));
+  });
+  const auto at = [&](const char* file) { return std::find(drawn.begin(), drawn.end(), file) - drawn.begin(); };
+  EXPECT_GT(at("ui_daymission.vui"), at("ui_objective.vui")) << "the road draws above the objective screen";
   EXPECT_TRUE(g_gameScene->IsGamePause());
   EXPECT_TRUE(DailyTaskUI.enableDailyTaskUITick);
   EXPECT_FALSE(sign->IsPlay()) << "the cool-down highlight is reset";
@@ -648,8 +656,11 @@ TEST_F(DailyPanelAfterRun, TheRunsMetresAreEvaluatedAndThePanelSlidesInOverThePa
   DailyTaskUI.Show(true);
   Step(60);
   EXPECT_EQ(DailyTaskUI.mainUI.Offset(), engine::Vec2(0, 0));
-  EXPECT_TRUE(M("s_2back02").IsShown());
-  EXPECT_TRUE(M("b_help").IsShown());
+  for (const char* shown : {"s_2back02", "b_help", "b_reset", "s_tip", "s_timeboard"}) EXPECT_TRUE(M(shown).IsShown()) << shown;
+  // The objective screen alone stands at its own place again.
+  DailyTaskUI.Show(false);
+  DailyTaskUI.ShowObjectiveUI(false);
+  EXPECT_EQ(DailyTaskUI.ObjectiveUI.Find("s_objective_panel").TopLeft(), lowered - engine::Vec2(0, 110));
 }
 
 TEST_F(DailyPanelAfterRun, TheFirstTapOrKeyClosesBothPanelsForTheResultScreenWhileTheBarsFill) {
@@ -673,7 +684,6 @@ TEST_F(DailyPanelAfterRun, TheFirstTapOrKeyClosesBothPanelsForTheResultScreenWhi
        }},
       {"J", key(engine::Key::J)},
       {"D", key(engine::Key::D)},
-      {"a tap on the panel's reset button", [this] { TapElement("b_reset", runtest::kDt); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

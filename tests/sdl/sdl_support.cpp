@@ -50,8 +50,9 @@ bool LoadPixels(const std::string& path, int channels, int& w, int& h, std::vect
   return true;
 }
 
-std::optional<Box> LayoutPlace(const std::string& file, const std::string& name, const std::string& within) {
-  const std::filesystem::path p = std::filesystem::path(hv::build::kGeneratedResources) / "ui_cn" / file;
+std::optional<Box> LayoutPlace(const std::string& file, const std::string& name, const std::string& within,
+                               const std::string& folder) {
+  const std::filesystem::path p = std::filesystem::path(hv::build::kGeneratedResources) / folder / file;
   auto root = engine::ui::ParseLayout(ReadAll(p.string()));
   if (!root) return std::nullopt;
   engine::UIElement* e = root.get();

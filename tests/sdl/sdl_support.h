@@ -74,8 +74,9 @@ inline Diff Compare(const Image& a, const Image& b, Box in) {
 // ---- The game in a window under Xvfb, driven by a plan of real clicks
 // Where an element of a built layout stands (the Chinese copy, the game's
 // language here), in pixels of a 960 x 640 window; `within` names an element
-// to look under first.
-std::optional<Box> LayoutPlace(const std::string& file, const std::string& name, const std::string& within = {});
+// to look under first; `folder` is the layout's ("StoryBoard_cn" for a help).
+std::optional<Box> LayoutPlace(const std::string& file, const std::string& name, const std::string& within = {},
+                               const std::string& folder = "ui_cn");
 struct DrivenGame {
   int rc = -1;        // 0 done; 77 no Xvfb or xdotool
   std::string err;    // the game's standard error
