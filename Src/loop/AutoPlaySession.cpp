@@ -163,6 +163,22 @@ nlohmann::json AutoPlaySession::Report() const {
 // ---------------------------------------------------------------- captures
 
 namespace {
+bool StateNamed(const std::string& name) {
+  for (auto s : {engine::UIState::Default, engine::UIState::Pressed, engine::UIState::Highlighted,
+                 engine::UIState::Disabled})
+    if (engine::UIStateName(s) == name) return true;
+  return false;
+}
+
+// Shown with its parents, not fully transparent, and in `state` when one is named.
+bool OnScreen(const std::string& name, const std::string& state) {
+  const auto dot = name.find('.');
+  const engine::UIRef e = dot == std::string::npos
+                              ? engine::ui::FindAnywhere(name)
+                              : engine::ui::FindAnywhere(name.substr(0, dot)).Find(name.substr(dot + 1));
+  return e && e.IsVisible() && e.Alpha() > 0 && (state.empty() || engine::UIStateName(e.State()) == state);
+}
+
 bool KnownPart(const std::string& part) {
   return part == "heroine" || part == "platforms" || part == "title" ||
          (part.rfind("display:", 0) == 0 && part.size() > 8);
@@ -216,13 +232,28 @@ bool ParseCaptureAt(const std::string& text, CaptureAt& out, std::string* error)
   if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return fail("expected WHEN:FILE");
   std::string when = text.substr(0, colon);
   out.path = text.substr(colon + 1);
+  if (when[0] == '=' || when[0] == '!') {
+    const std::size_t plus = when.find('+');
+    if (plus == std::string::npos || plus == 1) return fail("expected =NAME+N or !NAME+N");
+    out.element = when.substr(1, plus - 1);
+    out.elementShown = when[0] == '=';
+    if (const auto slash = out.element.find('/'); slash != std::string::npos) {
+      out.elementState = out.element.substr(slash + 1);
+      out.element.resize(slash);
+      if (out.element.empty() || !StateNamed(out.elementState))
+        return fail("unknown state (default, pressed, highlighted, disabled)");
+    }
+    when.erase(0, plus);  // "+N", perhaps "-PART"
+  }
   if (const auto minus = when.find('-'); minus != std::string::npos) {
     out.without = when.substr(minus + 1);
     when.resize(minus);
     if (!KnownPart(out.without)) return fail("unknown part (heroine, platforms, title, display:NAME)");
   }
   std::string count = when;
-  if (const auto plus = when.find('+'); plus != std::string::npos) {
+  if (!out.element.empty()) {
+    count = when.substr(1);
+  } else if (const auto plus = when.find('+'); plus != std::string::npos) {
     out.phase = PlayPhaseFromName(when.substr(0, plus));
     if (!out.phase) return fail("unknown phase (logo, title, lobby, run)");
     count = when.substr(plus + 1);
@@ -230,19 +261,35 @@ bool ParseCaptureAt(const std::string& text, CaptureAt& out, std::string* error)
   if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos || count.size() > 9)
     return fail("expected a frame count");
   out.frames = std::strtoull(count.c_str(), nullptr, 10);
-  if (!out.phase && out.frames == 0) return fail("frames count from 1");
+  if (!out.phase && out.element.empty() && out.frames == 0) return fail("frames count from 1");
   return true;
 }
 
 std::vector<CaptureAt> CaptureSchedule::Due(std::uint64_t frame) {
   taken_.resize(captures_.size(), false);
+  holds_.resize(captures_.size(), 0);
   const PlayPhase now = CurrentPlayPhase();
   std::uint64_t& first = seen_[static_cast<int>(now)];
   if (now != PlayPhase::None && first == 0) first = frame;
   std::vector<CaptureAt> due;
+  bool watching = false;  // the first element capture not taken yet is the one watched
   for (std::size_t i = 0; i < captures_.size(); ++i) {
     if (taken_[i]) continue;
     const CaptureAt& c = captures_[i];
+    if (!c.element.empty()) {
+      if (watching) continue;
+      watching = true;
+      if (OnScreen(c.element, c.elementState) != c.elementShown) {
+        holds_[i] = 0;
+        continue;
+      }
+      if (holds_[i] == 0) holds_[i] = frame;
+      if (frame >= holds_[i] + c.frames) {
+        taken_[i] = true;
+        due.push_back(c);
+      }
+      continue;
+    }
     std::uint64_t at = c.frames;
     if (c.phase) {
       const std::uint64_t since = seen_[static_cast<int>(*c.phase)];

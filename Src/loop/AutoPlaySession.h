@@ -76,8 +76,19 @@ class AutoPlaySession {
 // it draws that frame once more without PART, so that a test can tell what
 // PART put on the screen: "heroine", "platforms", "title" (the title screen)
 // or "display:NAME" (the element NAME of the in-run display).
+// "=NAME+N" is the N-th frame after the UI element NAME came on the screen
+// (shown with its parents, not fully transparent), "!NAME+N" after it left
+// it (or is not loaded); "=NAME/STATE+N" asks for that state as well
+// ("default", "pressed", "highlighted", "disabled"), and "OUTER.NAME" looks
+// for NAME under OUTER (a name that several layouts use). These are taken one
+// after another in the order
+// given: each waits for the one before it, so that a driver can click on a
+// screen, then wait for the picture of the next.
 struct CaptureAt {
   std::optional<PlayPhase> phase;  // none: counted from the start
+  std::string element;             // "=" / "!" captures: the element watched
+  bool elementShown = true;        // "=": on the screen; "!": off it
+  std::string elementState;        // and in this state ("": any)
   std::uint64_t frames = 0;
   std::string without;
   std::string path;
@@ -99,5 +110,6 @@ class CaptureSchedule {
  private:
   std::vector<CaptureAt> captures_;
   std::vector<bool> taken_;
+  std::vector<std::uint64_t> holds_;  // per element capture: first frame its condition held, 0: not holding
   std::uint64_t seen_[5] = {0, 0, 0, 0, 0};  // first frame of each phase, 0: not yet
 };

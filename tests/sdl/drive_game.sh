@@ -77,13 +77,15 @@ wait_for "$out/lobby.png" 60
 if [ -n "${HV_PLAN:-}" ]; then
   # A plan of steps in the lobby instead of the run, one a line:
   # "click X Y" (window pixels), "wait SECONDS", "shot NAME" (the window as
-  # OUT_DIR/NAME).
+  # OUT_DIR/NAME), "await NAME SECONDS" (until the game has saved the picture
+  # OUT_DIR/NAME, at most SECONDS, a whole number).
   while read -r op a b; do
     kill -0 "$game" 2>/dev/null || fail "the game ended before step $op $a $b"
     case "$op" in
       click) xdotool mousemove --window "$wid" "$a" "$b" click 1 ;;
       wait) sleep "$a" ;;
       shot) import -window "$wid" "$out/$a" || fail "no picture $a" ;;
+      await) wait_for "$out/$a" "$b" ;;
     esac
     log "$op $a $b"
   done <"$HV_PLAN"

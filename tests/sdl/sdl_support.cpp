@@ -62,7 +62,7 @@ std::optional<Box> LayoutPlace(const std::string& file, const std::string& name,
 }
 
 DrivenGame DriveThroughPlan(const std::string& plan, const std::string& work, const std::string& shots,
-                            const std::string& gameArgs) {
+                            const std::string& gameArgs, const std::string& env) {
   namespace fs = std::filesystem;
   const std::string here = std::string(HV_TESTS_DIR) + "/sdl";
   const std::string planFile = (fs::path(work) / "plan.txt").string();
@@ -71,7 +71,7 @@ DrivenGame DriveThroughPlan(const std::string& plan, const std::string& work, co
   const std::string startAt =
       start ? std::to_string((start->x0 + start->x1) / 2) + " " + std::to_string((start->y0 + start->y1) / 2)
             : std::string("- -");
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 HV_PLAN=" + Quote(planFile) + " bash " + Quote(here + "/with_xvfb.sh") +
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + env + " HV_PLAN=" + Quote(planFile) + " bash " + Quote(here + "/with_xvfb.sh") +
                     " bash " + Quote(here + "/drive_game.sh") + " " + Quote(shots) + " " + startAt + " " +
                     Quote(HV_GAME_BINARY) + " " + gameArgs;
   // The driver follows the start screens by the pictures the game saves.

@@ -85,8 +85,8 @@ struct DrivenGame {
 // Takes the game through its start screens to the lobby, then runs the plan
 // (drive_game.sh: "click X Y", "wait S", "shot NAME" into `shots`).
 // `work` holds the plan and the driver's output; HV_WINDOW_SHOTS, when set,
-// keeps a copy of the pictures.
+// keeps a copy of the pictures. `env` ("NAME=value ...", quoted) is set for the game.
 DrivenGame DriveThroughPlan(const std::string& plan, const std::string& work, const std::string& shots,
-                            const std::string& gameArgs);
+                            const std::string& gameArgs, const std::string& env = {});
 
 }  // namespace hvtest

@@ -22,6 +22,9 @@
 
 
 #include "hv/BuildSettings.h"
+#include <engine/engine.h>
+#include <engine/ui.h>
+
 #include "loop/AutoPlaySession.h"
 #include "sdl/sdl_support.h"
 #include "support/game_fixture.h"
@@ -409,6 +412,9 @@ TEST(CaptureAt, ParsesFramesPhasesAndHiddenParts) {
     std::uint64_t frames;
     const char* without;
     const char* path;
+    const char* element = "";
+    bool shown = true;
+    const char* state = "";
   };
   const Case cases[] = {
       {"90:a.png", true, std::nullopt, 90, "", "a.png"},
@@ -417,6 +423,13 @@ TEST(CaptureAt, ParsesFramesPhasesAndHiddenParts) {
       {"title+30-title:t.png", true, PlayPhase::Title, 30, "title", "t.png"},
       {"run+5-heroine:h.png", true, PlayPhase::Run, 5, "heroine", "h.png"},
       {"run+5-display:n_run_dis:/tmp/n.png", true, PlayPhase::Run, 5, "display:n_run_dis", "/tmp/n.png"},
+      {"=ui_shop+20:s.png", true, std::nullopt, 20, "", "s.png", "ui_shop", true},
+      {"!b_moregame(-1)+0:m.png", true, std::nullopt, 0, "", "m.png", "b_moregame(-1)", false},
+      {"=s_cover(10)_whiteflash+2-heroine:w.png", true, std::nullopt, 2, "heroine", "w.png", "s_cover(10)_whiteflash"},
+      {"=b_buy/disabled+1:b.png", true, std::nullopt, 1, "", "b.png", "b_buy", true, "disabled"},
+      {"=b_buy/off+1:b.png", false, std::nullopt, 0, "", ""},  // no such state
+      {"=+3:a.png", false, std::nullopt, 0, "", ""},     // no element name
+      {"!ui_main:a.png", false, std::nullopt, 0, "", ""},  // no count
       {"0:a.png", false, std::nullopt, 0, "", ""},       // frames count from 1
       {"run+:a.png", false, std::nullopt, 0, "", ""},     // no count
       {"menu+3:a.png", false, std::nullopt, 0, "", ""},   // no such phase
@@ -438,7 +451,46 @@ TEST(CaptureAt, ParsesFramesPhasesAndHiddenParts) {
     EXPECT_EQ(got.frames, c.frames) << c.text;
     EXPECT_EQ(got.without, c.without) << c.text;
     EXPECT_EQ(got.path, c.path) << c.text;
+    EXPECT_EQ(got.element, c.element) << c.text;
+    EXPECT_EQ(got.elementShown, c.shown) << c.text;
+    EXPECT_EQ(got.elementState, c.state) << c.text;
   }
+}
+
+// Element captures come one after another, each N frames after its
+// element came on or went off the screen, from when the one before was taken.
+TEST(CaptureAt, ElementCapturesFollowTheirElementInTurn) {
+  engine::ResetAll();
+  auto root = engine::ui::ParseLayout(R"({"name": "ui_probe", "children": [{"name": "s_x", "visible": false}]})");
+  ASSERT_TRUE(root);
+  const engine::UIRef x = engine::ui::AddLayout("probe.vui", std::move(root)).Find("s_x");
+  CaptureSchedule schedule;
+  for (const char* at : {"=s_x+2:on", "!s_x+0:off", "=ui_probe.s_x/default+0:again", "=s_x/disabled+0:disabled"}) {
+    CaptureAt c;
+    ASSERT_TRUE(ParseCaptureAt(at, c, nullptr)) << at;
+    schedule.Add(c);
+  }
+  // Frame by frame: what the element does before the frame's captures, and
+  // which are due.
+  struct Step {
+    const char* change;  // "show", "hide", "clear" (alpha 0), "opaque", "disable", ""
+    const char* due;
+  };
+  const Step steps[] = {{"", ""},      {"show", ""}, {"", ""},        {"", "on"},  // two frames on
+                        {"", ""},      {"hide", "off"},                           // off at once
+                        {"clear", ""}, {"show", ""}, {"opaque", "again"},        // see-through is off the screen
+                        {"", ""},      {"disable", "disabled"}};
+  std::uint64_t frame = 0;
+  for (const Step& s : steps) {
+    const std::string change = s.change;
+    if (change == "show" || change == "hide") x.Show(change == "show");
+    if (change == "clear" || change == "opaque") x.SetAlpha(change == "opaque" ? 1 : 0);
+    if (change == "disable") x.SetState(engine::UIState::Disabled);
+    std::string due;
+    for (const CaptureAt& c : schedule.Due(++frame)) due += c.path;
+    EXPECT_EQ(due, s.due) << "frame " << frame;
+  }
+  engine::ResetAll();
 }
 
 }  // namespace

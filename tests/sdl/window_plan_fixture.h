@@ -32,12 +32,18 @@ class WindowPlanTest : public ::testing::Test {
     plan_ << "click " << (b->x0 + b->x1) / 2 << " " << (b->y0 + b->y1) / 2 << "\nwait " << wait << "\n";
   }
   void Wait(double s) { plan_ << "wait " << s << "\n"; }
+  // The game saves the window as NAME once WHEN comes (an element capture,
+  // "=ui_shop+20"); the plan goes on when the picture is there.
+  void Await(const std::string& when, const std::string& name, int seconds = 60) {
+    captures_ += " --screenshot-at " + Quote(when + ":" + shots_ + "/" + name);
+    plan_ << "await " << name << " " << seconds << "\n";
+  }
   void Shot(const std::string& name) { plan_ << "shot " << name << "\n"; }
   // Runs the plan; `ran_` tells whether the window played it (the test is
   // skipped on a machine without Xvfb, xdotool or the desktop backend).
   void Drive(const std::string& extraArgs = {}) {
     driven_ = DriveThroughPlan(plan_.str(), dir_.path(), shots_,
-                               "--save-dir " + Quote(save_) + " --record " + Quote(record_) + " " + extraArgs);
+                               "--save-dir " + Quote(save_) + " --record " + Quote(record_) + captures_ + " " + extraArgs, env_);
     if (driven_.rc == 77) {
       GTEST_SKIP() << "no Xvfb or xdotool on this machine";
     }
@@ -69,6 +75,8 @@ class WindowPlanTest : public ::testing::Test {
   TempDir dir_;
   std::string record_, save_, shots_;
   std::ostringstream plan_;
+  std::string captures_;  // the game's own pictures that the plan awaits
+  std::string env_;       // "NAME=value ..." for the game
   DrivenGame driven_;
   bool ran_ = false;
 };
