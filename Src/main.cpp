@@ -70,7 +70,9 @@ void Usage() {
       "  --screenshot-at WHEN:FILE  also save FILE at frame WHEN, or at PHASE+N: the N-th frame\n"
       "               after the game first shows PHASE (logo, title, lobby, run); repeatable.\n"
       "               WHEN-PART draws that frame again without PART (heroine, platforms,\n"
-      "               title, display:NAME)\n"
+      "               title, display:NAME). =NAME+N / !NAME+N: the N-th frame after the UI\n"
+      "               element NAME came on / went off the screen (NAME/STATE: in that state,\n"
+      "               OUTER.NAME: under OUTER), each after the one given before it\n"
       "  --store-answer ok|fail, --share-answer ok|fail, --redeem-code N, --rating-answer N\n"
       "               answer those requests at once instead of asking in the window's panel");
 }

@@ -78,8 +78,19 @@ if [ -n "${HV_PLAN:-}" ]; then
   # A plan of steps in the lobby instead of the run, one a line:
   # "click X Y" (window pixels), "wait SECONDS", "shot NAME" (the window as
   # OUT_DIR/NAME), "await NAME SECONDS" (until the game has saved the picture
-  # OUT_DIR/NAME, at most SECONDS, a whole number).
+  # OUT_DIR/NAME, at most SECONDS, a whole number), "gone SECONDS" (until the
+  # game has ended by itself; the last step).
   while read -r op a b; do
+    if [ "$op" = gone ]; then
+      left=$((a * 20))
+      while kill -0 "$game" 2>/dev/null; do
+        left=$((left - 1))
+        [ "$left" -gt 0 ] || fail "the game did not end within $a s"
+        sleep 0.05
+      done
+      log "gone"
+      break
+    fi
     kill -0 "$game" 2>/dev/null || fail "the game ended before step $op $a $b"
     case "$op" in
       click) xdotool mousemove --window "$wid" "$a" "$b" click 1 ;;

@@ -19,12 +19,6 @@ using hvtest::Box;
 using hvtest::Compare;
 using hvtest::Image;
 
-Box Place(const std::string& file, const std::string& name) {
-  auto box = hvtest::LayoutPlace(file, name);
-  EXPECT_TRUE(box) << name << " in " << file;
-  return box.value_or(Box{});
-}
-
 // Share of the box's pixels at least this bright in every channel.
 double WhiteShare(const Image& img, const Box& in, int floor) {
   int n = 0;
@@ -82,8 +76,8 @@ TEST_F(WindowPhotoTest, AFramedPosedPictureFlashesShowsItsPreviewAndIsSavedToThe
   Image flash;
   EXPECT_TRUE(flash.Load((fs::path(shots_) / "flash.png").string()) && flash.w == kW && flash.h == kH);
   if (HasFailure()) return;
-  const Box list = Place("ui_photoshop.vui", "l_photolist"), play = Place("ui_main.vui", "b_play"),
-            save = Place("ui_photoshare.vui", "b_save"), yes = Place("ui_popupwindow2.vui", "b_yes");
+  const Box list = Where("ui_photoshop.vui", "l_photolist"), play = Where("ui_main.vui", "b_play"),
+            save = Where("ui_photoshare.vui", "b_save"), yes = Where("ui_popupwindow2.vui", "b_yes");
   // The strips along the top and bottom edges, where the frame stands.
   const Box top{0, 0, kW, 20}, bottom{200, kH - 20, 540, kH};
   // Where she stands with the pose's prop, clear of the studio's panel.

@@ -31,6 +31,12 @@ class WindowPlanTest : public ::testing::Test {
     ASSERT_TRUE(b) << name << " in " << file;
     plan_ << "click " << (b->x0 + b->x1) / 2 << " " << (b->y0 + b->y1) / 2 << "\nwait " << wait << "\n";
   }
+  // Where an element of a built layout stands; a failure when it lacks it.
+  static Box Where(const std::string& file, const std::string& name) {
+    auto box = LayoutPlace(file, name);
+    EXPECT_TRUE(box) << name << " in " << file;
+    return box.value_or(Box{});
+  }
   void Wait(double s) { plan_ << "wait " << s << "\n"; }
   // The game saves the window as NAME once WHEN comes (an element capture,
   // "=ui_shop+20"); the plan goes on when the picture is there.
