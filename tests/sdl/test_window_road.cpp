@@ -17,9 +17,6 @@ using hvtest::Box;
 using hvtest::Compare;
 using hvtest::Image;
 
-// A run of the bare heroine ends in the course's first gaps well within this.
-constexpr double kRunToItsEnd = 22;
-
 std::optional<Box> Place(const std::string& file, const std::string& name) { return hvtest::LayoutPlace(file, name); }
 
 class WindowRoadTest : public hvtest::WindowPlanTest {
@@ -32,24 +29,25 @@ class WindowRoadTest : public hvtest::WindowPlanTest {
       "StarTipsFlag": false})");
   }
   // A tap off every button (the objective screen takes any tap).
-  void Tap(double wait) { plan_ << "click 480 625\nwait " << wait << "\n"; }
+  void Tap() { plan_ << "click 480 625\nwait 0\n"; }
 };
 
 TEST_F(WindowRoadTest, AClickedRoadThroughALostRunLeadsBackToTheMainMenu) {
-  Wait(3);
-  Shot("menu.png");
-  Click("ui_main.vui", "b_play", 2);
-  Shot("playmode.png");
-  Click("ui_playmode.vui", "b_start", 2);
-  Shot("challenge.png");
-  Click("ui_dailychallege_pop.vui", "b_yes", 2);
-  Shot("items.png");
-  Click("ui_item_select.vui", "b_start", kRunToItsEnd);
-  Shot("objective.png");
-  Tap(4);  // the drop-in, then distance and coins
-  Shot("result.png");
-  Click("ui_settlement.vui", "b_ach_mainmenu", 3);
-  Shot("menu-again.png");
+  // Each screen once it shows and has settled.
+  Await("=ui_main+40", "menu.png");
+  Click("ui_main.vui", "b_play", 0);
+  Await("=ui_playmode+30", "playmode.png");
+  Click("ui_playmode.vui", "b_start", 0);
+  Await("=ui_dailychallege_pop+30", "challenge.png");
+  Click("ui_dailychallege_pop.vui", "b_yes", 0);
+  Await("=ui_item_select+30", "items.png");
+  Click("ui_item_select.vui", "b_start", 0);
+  // The bare heroine loses the run in the course's first gaps or obstacles.
+  Await("=ui_objective+30", "objective.png", 120);
+  Tap();
+  Await("=ui_settlement+120", "result.png");  // the drop-in, then distance and coins
+  Click("ui_settlement.vui", "b_ach_mainmenu", 0);
+  Await("=ui_main+40", "menu-again.png");
   Drive();
   if (!ran_) return;
 
