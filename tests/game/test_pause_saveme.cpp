@@ -93,11 +93,9 @@ TEST_F(PauseSaveMe, APauseRequestOverAScreenThatHoldsTheRunIsIgnored) {
       {"save-me pop-up", [](PauseSaveMe&) { UIManager.FastRelifeUI.Show(true); }},
       {"start-item screen", [](PauseSaveMe& t) { t.LoadStartItemScreen(true); }},
   };
-  // The result screen is not built: a bare root stands for its layout.
-  std::string err;
-  auto settlement = ui::ParseLayout(R"({"name": "ui_settlement", "visible": false})", &err);
-  ASSERT_TRUE(settlement) << err;
-  UIManager.SettlementUI = ui::AddLayout("Resources/ui_cn/ui_settlement_test.vui", std::move(settlement));
+  UIManager.SettlementUI = LoadUIResource("ui_settlement.vui");
+  ASSERT_TRUE(UIManager.SettlementUI);
+  UIManager.SettlementUI.Show(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.cover(*this);
