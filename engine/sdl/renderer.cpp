@@ -128,48 +128,59 @@ void main() {
 }
 )";
 
+// The UI's quads, one program per kind (a fill, a texture, a rounded shape):
+// software rendering runs every branch of a shader for every pixel, so each
+// kind pays only for its own work and carries only its own varyings.
 const char* k2DVS = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aHalf;
-layout(location = 5) in vec2 aShape;
+layout(location = 5) in float aRadius;
 uniform vec2 uScreen;
-out vec2 vUV;
 out vec4 vColor;
+#if defined(TEXTURED)
+out vec2 vUV;
+#elif defined(SHAPED)
 out vec2 vLocal;
-out vec2 vHalf;
-out vec2 vShape;
+flat out vec3 vShape;  // the half size, the corner radius
+#endif
 void main() {
-  vUV = aUV;
   vColor = aColor;
+#if defined(TEXTURED)
+  vUV = aUV;
+#elif defined(SHAPED)
   vLocal = aLocal;
-  vHalf = aHalf;
-  vShape = aShape;
+  vShape = vec3(aHalf, aRadius);
+#endif
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
 const char* k2DFS = R"(#version 330 core
-in vec2 vUV;
 in vec4 vColor;
-in vec2 vLocal;
-in vec2 vHalf;
-in vec2 vShape;
+#if defined(TEXTURED)
+in vec2 vUV;
 uniform sampler2D uTex;
+#elif defined(SHAPED)
+in vec2 vLocal;
+flat in vec3 vShape;
+#endif
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (vShape.y > 0.5 && vShape.y < 1.5) {
-    c *= texture(uTex, vUV);
-  } else if (vShape.y > 1.5) {
-    float r = min(vShape.x, min(vHalf.x, vHalf.y));
-    vec2 q = abs(vLocal) - (vHalf - vec2(r));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
+#if defined(TEXTURED)
+  c *= texture(uTex, vUV);
   if (c.a <= 0.0) discard;
+#elif defined(SHAPED)
+  vec2 half_ = vShape.xy;
+  float r = min(vShape.z, min(half_.x, half_.y));
+  vec2 q = abs(vLocal) - (half_ - vec2(r));
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  c.a *= clamp(0.5 - d, 0.0, 1.0);
+  if (c.a <= 0.0) discard;
+#endif
   fragColor = c;
 }
 )";
@@ -275,8 +286,12 @@ bool Renderer::Init(const std::string& fontFile, std::string* error) {
     built = meshProg_[variant] != 0;
   }
   particleProg_ = built ? BuildProgram(kParticleVS, kParticleFS, error) : 0;
-  prog2D_ = particleProg_ ? BuildProgram(k2DVS, k2DFS, error) : 0;
-  glowProg_ = prog2D_ ? BuildProgram(kFullscreenVS, kGlowFS, error) : 0;
+  for (int kind = 0; kind < 3 && built; ++kind) {
+    const char* define = kind == k2DTexture ? "TEXTURED" : kind == k2DShape ? "SHAPED" : nullptr;
+    prog2D_[kind] = BuildProgram(withDefine(k2DVS, define).c_str(), withDefine(k2DFS, define).c_str(), error);
+    built = prog2D_[kind] != 0;
+  }
+  glowProg_ = built && particleProg_ ? BuildProgram(kFullscreenVS, kGlowFS, error) : 0;
   compositeProg_ = glowProg_ ? BuildProgram(kFullscreenVS, kCompositeFS, error) : 0;
   lineProg_ = compositeProg_ ? BuildProgram(kLineVS, kLineFS, error) : 0;
   if (!compositeProg_) return false;
@@ -322,7 +337,7 @@ bool Renderer::Init(const std::string& fontFile, std::string* error) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, hx)));
   glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, radius)));
+  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, radius)));
   glBindVertexArray(0);
 
   const unsigned char px[4] = {255, 255, 255, 255};
@@ -342,7 +357,7 @@ void Renderer::Shutdown() {
   for (auto& [k, g] : models_) FreeModel(g);
   models_.clear();
   FreeBloomTargets();
-  for (GLuint* p : {&meshProg_[0], &meshProg_[1], &meshProg_[2], &meshProg_[3], &prog2D_,
+  for (GLuint* p : {&meshProg_[0], &meshProg_[1], &meshProg_[2], &meshProg_[3], &prog2D_[0], &prog2D_[1], &prog2D_[2],
                     &particleProg_, &glowProg_, &compositeProg_, &lineProg_}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
@@ -904,12 +919,16 @@ bool Renderer::ReadPixels(std::vector<unsigned char>& rgba, int& w, int& h) {
 void Renderer::Begin2D() {
   batch_.clear();
   batchTex_ = white_;
+  batchKind_ = k2DFill;
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(prog2D_);
-  glUniform2f(glGetUniformLocation(prog2D_, "uScreen"), float(winW_), float(winH_));
-  glUniform1i(glGetUniformLocation(prog2D_, "uTex"), 0);
+  for (GLuint prog : prog2D_) {
+    glUseProgram(prog);
+    glUniform2f(glGetUniformLocation(prog, "uScreen"), float(winW_), float(winH_));
+  }
+  glUseProgram(prog2D_[k2DTexture]);
+  glUniform1i(glGetUniformLocation(prog2D_[k2DTexture], "uTex"), 0);
 }
 
 void Renderer::Flush2D() {
@@ -917,16 +936,19 @@ void Renderer::Flush2D() {
   glBindVertexArray(vao2D_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo2D_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(), GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, batchTex_);
+  glUseProgram(prog2D_[batchKind_]);
+  if (batchKind_ == k2DTexture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTex_);
+  }
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
   glBindVertexArray(0);
   batch_.clear();
 }
 
 namespace {
-void PushQuad(std::vector<Vertex2D>& out, float x, float y, float w, float h, Color c, float radius, float mode,
-              float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+void PushQuad(std::vector<Vertex2D>& out, float x, float y, float w, float h, Color c, float radius, float u0 = 0,
+              float v0 = 0, float u1 = 1, float v1 = 1) {
   float hx = w * 0.5f, hy = h * 0.5f;
   Vertex2D corner[4];
   const float cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
@@ -941,29 +963,35 @@ void PushQuad(std::vector<Vertex2D>& out, float x, float y, float w, float h, Co
     v.ly = cy[i] * h - hy;
     v.hx = hx, v.hy = hy;
     v.radius = radius;
-    v.mode = mode;
   }
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (int i : order) out.push_back(corner[i]);
 }
 }  // namespace
 
+void Renderer::Batch2D(int kind, GLuint tex) {
+  if (kind != batchKind_ || (kind == k2DTexture && tex != batchTex_)) Flush2D();
+  batchKind_ = kind;
+  batchTex_ = tex;
+}
+
+// What is wholly transparent changes no pixel: it is not drawn.
 void Renderer::Quad2D(float x, float y, float w, float h, Color c) {
-  if (batchTex_ != white_) Flush2D();
-  batchTex_ = white_;
-  PushQuad(batch_, x, y, w, h, c, 0, 0);
+  if (c.a <= 0) return;
+  Batch2D(k2DFill, white_);
+  PushQuad(batch_, x, y, w, h, c, 0);
 }
 
 void Renderer::Shape2D(float x, float y, float w, float h, Color c, float radius) {
-  if (batchTex_ != white_) Flush2D();
-  batchTex_ = white_;
-  PushQuad(batch_, x, y, w, h, c, radius, 2);
+  if (c.a <= 0) return;
+  Batch2D(k2DShape, white_);
+  PushQuad(batch_, x, y, w, h, c, radius);
 }
 
 void Renderer::Texture2D(GLuint tex, float x, float y, float w, float h, Color c) {
-  if (batchTex_ != tex) Flush2D();
-  batchTex_ = tex;
-  PushQuad(batch_, x, y, w, h, c, 0, 1);
+  if (c.a <= 0) return;
+  Batch2D(k2DTexture, tex);
+  PushQuad(batch_, x, y, w, h, c, 0);
 }
 
 void Renderer::Text2D(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c,

@@ -33,8 +33,7 @@ struct Vertex2D {
   float r, g, b, a;
   float lx, ly;  // position relative to the shape's centre, pixels
   float hx, hy;  // half size of the shape, pixels
-  float radius;  // corner radius; < 0: no shape (plain fill or texture)
-  float mode;    // 0 fill, 1 texture (alpha from it), 2 rounded shape
+  float radius;  // corner radius of a rounded shape
 };
 
 struct RenderCounters {
@@ -124,12 +123,16 @@ class Renderer {
   void Text2D(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c, int align);
   void Picture2D(const std::string& path, float x, float y, float w, float h, Color c);
   void Flush2D();
+  // Flushes the batch when the next quad needs another program or texture.
+  void Batch2D(int kind, GLuint tex);
 
   int winW_ = 960, winH_ = 640;
   // Mesh programs by variant: static or skinned, without or with the alpha test.
   static constexpr int kSkinnedVariant = 2, kAlphaTestVariant = 1;
   GLuint meshProg_[4] = {0, 0, 0, 0};
-  GLuint prog2D_ = 0;
+  // The UI's programs by kind of quad.
+  static constexpr int k2DFill = 0, k2DTexture = 1, k2DShape = 2;
+  GLuint prog2D_[3] = {0, 0, 0};
   GLuint particleProg_ = 0, glowProg_ = 0, compositeProg_ = 0, lineProg_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint emptyVao_ = 0;
@@ -148,6 +151,7 @@ class Renderer {
 
   std::vector<Vertex2D> batch_;
   GLuint batchTex_ = 0;
+  int batchKind_ = k2DFill;
   TextCache text_;
   PictureCache pictures_;
   std::unordered_set<const UIElement*> held_;

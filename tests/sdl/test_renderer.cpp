@@ -128,6 +128,13 @@ TEST_F(RendererPixels, MeshesSkinnedHeroineParticlesUIAndTextShowWhereTheyStand)
   EXPECT_GT(ui.g, 0.9);
   EXPECT_LT(ui.r, 0.1);
   EXPECT_LT(ui.b, 0.1);
+  // The yellow rounded button at (260, 560) size 200 x 60, corner radius 30:
+  // filled to its edges, the corners cut round.
+  for (auto [x, y] : {std::pair{360, 590}, std::pair{360, 562}, std::pair{262, 590}}) {
+    Rgb c = pic.At(x, y);
+    EXPECT_TRUE(c.r > 0.9 && c.g > 0.9 && c.b < 0.1) << "no rounded fill at " << x << "," << y;
+  }
+  EXPECT_LT(pic.At(263, 563).Luma(), 0.05) << "the rounded corner is filled";
   // The printed text, Chinese and English, white on black: glyphs, not boxes.
   int lit = pic.Count(300, 20, 780, 64, [](Rgb c) { return c.Luma() > 0.7; });
   int dark = pic.Count(300, 20, 780, 64, [](Rgb c) { return c.Luma() < 0.1; });

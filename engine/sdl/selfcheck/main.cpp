@@ -90,6 +90,14 @@ class Check : public Application {
     look.shape = "rect";
     look.fill = Color{0, 1, 0, 1};
     button->looks[0] = look;
+    UIElement* round = root->AddChild("b_round");
+    round->place = {260, 560};
+    round->size = {200, 60};
+    UILook roundLook;
+    roundLook.shape = "round";
+    roundLook.radius = 30;
+    roundLook.fill = Color{1, 1, 0, 1};
+    round->looks[0] = roundLook;
     ui::AddLayout("selfcheck.vui", std::move(root));
     DefaultDebugDraw().SetEnabled(true);
     if (missing_) std::fprintf(stderr, "selfcheck: generated models are missing\n");
