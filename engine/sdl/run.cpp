@@ -39,6 +39,10 @@ constexpr int kDefaultCap = 60;
 constexpr double kDisplayTimeout = 2.0;  // seconds a display has to answer
 constexpr double kSlowFrameMs = 33.0;
 constexpr std::size_t kSlowFramesKept = 20;
+// Drawing threads of Mesa's software renderer (it starts one per core). Each
+// target change and swap wakes them all, and at this picture size more than a
+// few cost more in waking and waiting than they draw. A value already set wins.
+constexpr const char* kSoftwareDrawThreads = "4";
 
 struct SlowFrame {
   std::uint64_t frame;
@@ -366,6 +370,7 @@ int RunGame(std::function<std::unique_ptr<Application>()> makeApp, const Options
             std::function<bool(const std::string&)> writeStartRecord) {
   // A display named but gone must not hang the start nor leave SDL to pick a
   // driver that shows nothing: the caller then runs headless.
+  setenv("LP_NUM_THREADS", kSoftwareDrawThreads, 0);
   if (!ChooseDisplay(kDisplayTimeout, NoDisplayWhy())) return kNoDisplay;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     NoDisplayWhy() = std::string("cannot open a window: ") + SDL_GetError();
