@@ -308,7 +308,20 @@ void DailyTaskUIRecord::ShowObjectiveUI(bool afterDailyTask) {
   // places move, not its offsets, which its own effects set back to 0.
   const double lower = afterDailyTask && mainUI.IsShown() ? -DailyTaskConfig.YOffset : 0;
   if (engine::UIElement* root = ObjectiveUI.Get(); root && lower != objectiveLowered) {
+    // Lowered, the panel reaches the bottom edge: its tap line stands beside
+    // it, on the right, and goes back under it afterwards.
+    engine::UIElement* tap = ObjectiveUI.Find("s_objective_tap").Get();
+    if (tap && objectiveLowered != 0) {
+      tap->place = objectiveTapPlace;
+      tap->size = objectiveTapSize;
+    }
     ShiftPlace(root, engine::Vec2(0, lower - objectiveLowered));
+    if (tap && lower != 0) {
+      objectiveTapPlace = tap->place;
+      objectiveTapSize = tap->size;
+      tap->size = engine::Vec2(200, tap->size.y);
+      tap->place = engine::Vec2(745, 640 - tap->size.y - 20);
+    }
     objectiveLowered = lower;
   }
   ObjectiveUI.Show(true);

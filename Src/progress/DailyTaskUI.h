@@ -62,6 +62,7 @@ class DailyTaskUIRecord {
   void TickInGame();
   engine::UIRef ObjectiveUI;
   double objectiveLowered = 0;  // how far the objective screen stands below its authored place
+  engine::Vec2 objectiveTapPlace, objectiveTapSize;  // its tap line's place under it, kept while lowered
   // The panel shows over a dead run: the run's display ticks it, and its
   // buttons do nothing (the first tap leads on to the result screen).
   bool enableDailyTaskUITick = false;

@@ -610,6 +610,12 @@ TEST_F(DailyPanelAfterRun, TheRunsMetresAreEvaluatedAndThePanelSlidesInOverThePa
     EXPECT_FALSE(M(hidden).IsShown()) << hidden << " would stand over the objective screen";
   EXPECT_EQ(DailyTaskUI.objectiveLowered, 110) << "the objective screen below the road";
   const engine::Vec2 lowered = DailyTaskUI.ObjectiveUI.Find("s_objective_panel").TopLeft();
+  // Its tap line stays on the screen, clear of the lowered panel.
+  const UIRef tapLine = DailyTaskUI.ObjectiveUI.Find("s_objective_tap");
+  const UIRef panel = DailyTaskUI.ObjectiveUI.Find("s_objective_panel");
+  const engine::Vec2 tapAt = tapLine.TopLeft();
+  EXPECT_LE(tapAt.y + tapLine.Get()->size.y, 640);
+  EXPECT_GE(tapAt.x, lowered.x + panel.Get()->size.x) << "beside the panel";
   std::vector<std::string> drawn;  // layouts back to front
   engine::ui::Walk([&](const std::string& path, const engine::ui::DrawItem& item) {
     if (item.depth == 0) drawn.push_back(path.substr(path.rfind('/') + 1));
@@ -661,6 +667,9 @@ TEST_F(DailyPanelAfterRun, TheRunsMetresAreEvaluatedAndThePanelSlidesInOverThePa
   DailyTaskUI.Show(false);
   DailyTaskUI.ShowObjectiveUI(false);
   EXPECT_EQ(DailyTaskUI.ObjectiveUI.Find("s_objective_panel").TopLeft(), lowered - engine::Vec2(0, 110));
+  const UIRef tapAgain = DailyTaskUI.ObjectiveUI.Find("s_objective_tap");
+  EXPECT_EQ(tapAgain.TopLeft(), engine::Vec2(230, 530)) << "the tap line under the panel again";
+  EXPECT_EQ(tapAgain.Get()->size, engine::Vec2(500, 40));
 }
 
 TEST_F(DailyPanelAfterRun, TheFirstTapOrKeyClosesBothPanelsForTheResultScreenWhileTheBarsFill) {
