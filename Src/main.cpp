@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<AutoPlaySession> bot;
     if (autoplaySeconds >= 0) bot = std::make_unique<AutoPlaySession>(autoplaySeconds);
     if (bot) bot->SetIdle(autoplayIdle);
+    if (bot) bot->SetHoldWhile([&captures] { return captures.Pending(); });
     if (bot) so.beforeFrame = [&bot] { bot->BeforeFrame(); };
     // Outlive the callback, which runs inside RunGame below.
     bool statsRestarted = false;

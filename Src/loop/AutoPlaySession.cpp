@@ -104,7 +104,8 @@ void AutoPlaySession::BeforeFrame() {
       ++runFrames_;
       // An idle run has shown what it is for once the fall's choices are gone.
       const bool watched = player_.idle && saveMe_.over && died_;
-      if (((runSeconds_ > 0 && runTime_ >= runSeconds_) || watched) && !quitAsked_) {
+      const bool timeUp = runSeconds_ > 0 && runTime_ >= runSeconds_ && (!hold_ || !hold_() || runTime_ >= 4 * runSeconds_);
+      if ((timeUp || watched) && !quitAsked_) {
         quitAsked_ = true;
         engine::services::Quit();
         break;

@@ -4,6 +4,7 @@
 // the autoplayer hop the course and asks to quit once the run has lasted the
 // given time. Everything goes through the same input a player gives. Also
 // names the phases of the game that window captures are timed on.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,10 @@ class AutoPlaySession {
   // The run is started but not played: the heroine runs into the first gap,
   // so that the save-me window of a fall can be watched.
   void SetIdle(bool idle) { player_.idle = idle; }
+  // While this answers true the run goes on past its time (a slow machine
+  // has not yet reached a frame that a capture waits for), up to four times
+  // its time.
+  void SetHoldWhile(std::function<bool()> hold) { hold_ = std::move(hold); }
 
   // This frame's input; call before the frame runs.
   void BeforeFrame();
@@ -46,6 +51,7 @@ class AutoPlaySession {
   void Note();
 
   double runSeconds_ = 0;
+  std::function<bool()> hold_;
   AutoPlayer player_;
   std::uint64_t frame_ = 0;
   std::uint64_t runFrames_ = 0;
@@ -104,6 +110,8 @@ class CaptureSchedule {
  public:
   void Add(CaptureAt c) { captures_.push_back(std::move(c)); }
   bool Empty() const { return captures_.empty(); }
+  // Some capture is not taken yet.
+  bool Pending() const { return taken_.size() < captures_.size() || std::find(taken_.begin(), taken_.end(), false) != taken_.end(); }
   // Call once after each frame ran (frame: 1 for the first); the captures due now.
   std::vector<CaptureAt> Due(std::uint64_t frame);
 

@@ -486,10 +486,12 @@ TEST(CaptureAt, ElementCapturesFollowTheirElementInTurn) {
     if (change == "show" || change == "hide") x.Show(change == "show");
     if (change == "clear" || change == "opaque") x.SetAlpha(change == "opaque" ? 1 : 0);
     if (change == "disable") x.SetState(engine::UIState::Disabled);
+    EXPECT_TRUE(schedule.Pending()) << "frame " << frame + 1 << ": the last is still to come";
     std::string due;
     for (const CaptureAt& c : schedule.Due(++frame)) due += c.path;
     EXPECT_EQ(due, s.due) << "frame " << frame;
   }
+  EXPECT_FALSE(schedule.Pending()) << "all taken: an autoplayed run may end";
   engine::ResetAll();
 }
 
