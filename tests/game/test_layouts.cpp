@@ -316,6 +316,53 @@ TEST(Layouts, EveryFileParsesAndHoldsWhatTheGameLooksUp) {
     EXPECT_TRUE(fs::exists(gen / "ui_cn" / name) || fs::exists(gen / "StoryBoard_cn" / name)) << name << " is missing";
 }
 
+// The pictures that name a currency or a good: wherever one of these
+// elements stands, it draws that picture (itself or a child), never a
+// glyph in its place, so a coin price never shows the diamond or a bare "$".
+TEST(Layouts, CurrenciesAndGoodsAreDrawnAsTheirOwnPictures) {
+  const std::map<std::string, std::string> pictureOf = {
+      {"s_coin", "coin"},          {"s_coin_star", "coin"},  {"s_coin_bar", "coin"},   {"s_cost_coin_icon", "coin"},
+      {"s_coin_mark", "coin"},     {"s_dt_coin", "coin"},    {"s_diamon", "diamond"},  {"s_diamond_bar", "diamond"},
+      {"s_cost_diamond_icon", "diamond"}, {"s_dt_diamond", "diamond"}, {"s_dt_rabbit", "rabbit"},
+      {"s_dt_cake", "cake"},       {"s_dt_shield", "shield"}, {"s_cdreduce", "clock"}, {"s_runspeed", "speed"},
+      {"s_bearreduce", "bear"},    {"s_flypower", "wings"},  {"s_jumpablilty", "jump"}, {"s_actiondistance", "rush"}};
+  // The start items' icons, which the objective panel copies as bonuses.
+  const char* const startItem[] = {"double", "rocket", "magnet", "recharge", "hourglass", "girl"};
+  auto draws = [](const engine::UIElement* e, const std::string& pic) {
+    std::function<bool(const engine::UIElement*)> in = [&](const engine::UIElement* x) {
+      if (x->looks[0] && x->looks[0]->image == "pictures/icons/" + pic + ".png") return true;
+      for (const engine::UIElement* c : x->Children())
+        if (in(c)) return true;
+      return false;
+    };
+    return in(e);
+  };
+  std::size_t seen = 0;
+  for (const fs::path& f : LayoutFiles(fs::path(hv::build::kGeneratedResources) / "ui_cn")) {
+    SCOPED_TRACE(f.filename().string());
+    auto root = ui::ParseLayout(ReadText(f));
+    ASSERT_TRUE(root);
+    std::function<void(const engine::UIElement*)> walk = [&](const engine::UIElement* e) {
+      if (auto it = pictureOf.find(e->Name()); it != pictureOf.end()) {
+        ++seen;
+        EXPECT_TRUE(draws(e, it->second)) << e->Name() << " does not draw " << it->second;
+        for (const auto& look : e->looks)
+          EXPECT_TRUE(!look || look->glyph.empty()) << e->Name() << " draws the glyph " << look->glyph;
+      }
+      const engine::UIElement* p = e->Parent();
+      if (e->Name() == "s_item_icon" && p && p->Name().rfind("s_item", 0) == 0 && p->Name().size() == 7) {
+        const int slot = p->Name()[6] - '0';
+        ASSERT_TRUE(slot >= 1 && slot <= 6) << p->Name();
+        EXPECT_TRUE(draws(e, startItem[slot - 1])) << p->Name() << " does not draw " << startItem[slot - 1];
+      }
+      if (e->rowTemplate) walk(e->rowTemplate.get());
+      for (const engine::UIElement* c : e->Children()) walk(c);
+    };
+    walk(root.get());
+  }
+  EXPECT_GT(seen, pictureOf.size());
+}
+
 class LayoutHandlers : public hvtest::GameTest {};
 
 TEST_F(LayoutHandlers, EveryHandlerBoundOnLoadedLayoutsIsRegistered) {
