@@ -4,6 +4,10 @@
 #include <engine/callbacks.h>
 #include <engine/services.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "course/Level.h"
 #include "hv/BuildSettings.h"
 #include "loop/Common.h"
@@ -35,6 +39,34 @@ constexpr const char* kChineseBundle = "HoppingVelraCN";
 // The achievement list has no scrolling: its rows wrap into columns.
 constexpr int kAchievementRowsPerColumn = 10;
 constexpr double kAchievementColumnGap = 4;
+
+// Each achievement group's picture (groups 1 to 20), as on its banners:
+// distance, flight, gold coins, score, obstacles broken, runs without coins,
+// the first rabbit, shield and cake, the three gems, the bear, the swan, the
+// speed-up, the scenes, and the first jump, double jump, flight and rush.
+constexpr const char* kAchievementGroupPictures[] = {
+    "distance", "wings", "coin", "trophy", "axe",  "flag",  "rabbit", "shield", "cake", "gem",
+    "gem",      "gem",   "bear", "swan",   "speed", "castle", "jump", "jump",   "wings", "rush"};
+
+// The group (from 1) whose levels hold this name in the default table, 0 for
+// none: a stored table may be malformed, the groups' meaning is fixed.
+int AchievementGroupOf(const std::string& name) {
+  static const std::vector<AchievementGroup> groups = DefaultAchievements();
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    for (const AchievementLevel& level : groups[g].detail)
+      if (level.name == name) return static_cast<int>(g) + 1;
+  return 0;
+}
+
+// The row's icon shows its group's picture in every state it is drawn in.
+void ShowAchievementGroupPicture(UIRef icon, const std::string& achieveName) {
+  const int group = AchievementGroupOf(achieveName);
+  engine::UIElement* e = icon.Get();
+  if (!e || group < 1 || group > static_cast<int>(std::size(kAchievementGroupPictures))) return;
+  const std::string picture = std::string("pictures/icons/") + kAchievementGroupPictures[group - 1] + ".png";
+  for (auto& look : e->looks)
+    if (look && look->shape != "none") look->image = picture;
+}
 
 void BindPressRelease(UIRef layout, std::string_view release) {
   layout.Bind(UIEvent::Press, "TestUIOnPress", true);
@@ -403,7 +435,9 @@ void InitAchievementList(UIRef layout) {
       const engine::Vec2 centre = copy.Centre();
       copy.MoveBy(engine::Vec2(corner.x - centre.x, corner.y - centre.y));
     }
-    if (g_playinfo->IsAchievementAwarded(ach.achieveName)) row.Find("s_ach_icon").SetState(UIState::Pressed);
+    UIRef icon = row.Find("s_ach_icon");
+    ShowAchievementGroupPicture(icon, ach.achieveName);
+    if (g_playinfo->IsAchievementAwarded(ach.achieveName)) icon.SetState(UIState::Pressed);
   }
 }
 

@@ -539,6 +539,32 @@ TEST_F(MainMenu, TheAchievementListHoldsFiftyRowsAfterEveryOpening) {
     EXPECT_TRUE(g_playinfo->IsAchievementAwarded(gem)) << gem;
 }
 
+TEST_F(MainMenu, EachAchievementRowShowsItsGroupsPictureAwardedOrNot) {
+  StartInLobby();
+  g_playinfo->teachingMode = false;
+  UIManager.LoadAchievementUI();
+  const auto rows = UIManager.MainAchievementUI.Find("l_acheivelist").Rows();
+  ASSERT_EQ(rows.size(), AchievementConfig.size());
+  auto pictureOf = [&](const std::string& name) -> std::string {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (AchievementConfig[i].achieveName == name) {
+        const engine::UILook* look = rows[i].Find("s_ach_icon").Get()->CurrentLook();
+        return look ? look->image : "";
+      }
+    return "no row";
+  };
+  // Levels of one group share a picture; the gems are awarded by the opening.
+  const char* const cases[][2] = {{"FirstJump", "jump"},    {"FirstAttack", "rush"},   {"UseReliveItem", "rabbit"},
+                                  {"UseCakeItem", "cake"},  {"RunLv1", "distance"},    {"RunLv5", "distance"},
+                                  {"GoinLv1", "coin"},      {"CoinLv7", "coin"},       {"ScoreLv3", "trophy"},
+                                  {"DestroyLv2", "axe"},    {"NoCoinRunLv1", "flag"},  {"RedStarLv2", "gem"},
+                                  {"BlueStarLv1", "gem"},   {"WeightRunLv1", "bear"},  {"BirdFlyLv3", "swan"},
+                                  {"SpeedUpRunLv2", "speed"}, {"FlyLv4", "wings"}};
+  for (const auto& [name, picture] : cases)
+    EXPECT_EQ(pictureOf(name), std::string("pictures/icons/") + picture + ".png") << name;
+  ASSERT_TRUE(g_playinfo->IsAchievementAwarded("RedStarLv2"));
+}
+
 TEST_F(MainMenu, TheAchievementListAwardsNoGemsInTheTutorial) {
   StartInLobby();
   ASSERT_TRUE(g_playinfo->teachingMode);
