@@ -49,6 +49,28 @@ struct Image {
   }
 };
 
+// The share of a box's pixels that differ clearly from its most common
+// colour: 0 for a flat box, well above it where a picture or text is drawn.
+inline double Busy(const Image& img, Box b) {
+  std::vector<int> count(4096, 0);
+  b.x0 = std::max(b.x0, 0), b.y0 = std::max(b.y0, 0), b.x1 = std::min(b.x1, img.w), b.y1 = std::min(b.y1, img.h);
+  if (b.Empty()) return 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const unsigned char* p = img.At(x, y);
+      ++count[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+    }
+  const int top = int(std::max_element(count.begin(), count.end()) - count.begin());
+  const int r = (top >> 8) * 16 + 8, g = ((top >> 4) & 15) * 16 + 8, bl = (top & 15) * 16 + 8;
+  int differ = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const unsigned char* p = img.At(x, y);
+      differ += std::max({std::abs(p[0] - r), std::abs(p[1] - g), std::abs(p[2] - bl)}) > 48;
+    }
+  return double(differ) / (b.w() * b.h());
+}
+
 // Where two pictures of one frame differ (a channel by more than a little).
 struct Diff {
   int pixels = 0;

@@ -41,6 +41,7 @@ using hvtest::ReadAll;
 using hvtest::Shell;
 
 using hvtest::Box;
+using hvtest::Busy;
 using hvtest::Compare;
 using hvtest::Diff;
 using hvtest::Image;
@@ -110,28 +111,6 @@ std::optional<Box> ElementBoxAt(const nlohmann::json& root, const std::vector<st
 std::string ClickAt(const std::optional<Box>& b) {
   if (!b) return "";
   return "click " + std::to_string((b->x0 + b->x1) / 2) + " " + std::to_string((b->y0 + b->y1) / 2) + "\n";
-}
-
-// The share of a box's pixels that differ clearly from its most common
-// colour: 0 for a flat box, well above it where a picture or text is drawn.
-double Busy(const Image& img, Box b) {
-  std::vector<int> count(4096, 0);
-  b.x0 = std::max(b.x0, 0), b.y0 = std::max(b.y0, 0), b.x1 = std::min(b.x1, img.w), b.y1 = std::min(b.y1, img.h);
-  if (b.Empty()) return 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x) {
-      const unsigned char* p = img.At(x, y);
-      ++count[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
-    }
-  const int top = int(std::max_element(count.begin(), count.end()) - count.begin());
-  const int r = (top >> 8) * 16 + 8, g = ((top >> 4) & 15) * 16 + 8, bl = (top & 15) * 16 + 8;
-  int differ = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x) {
-      const unsigned char* p = img.At(x, y);
-      differ += std::max({std::abs(p[0] - r), std::abs(p[1] - g), std::abs(p[2] - bl)}) > 48;
-    }
-  return double(differ) / (b.w() * b.h());
 }
 
 // Colours (4 bits a channel) that each cover at least 1% of a box: 1 for a flat box.
