@@ -107,7 +107,8 @@ TEST(WindowHeroine, SheStandsOutFromThePlatformsUnderHerInThreeThemes) {
     };
     const std::string cmd = kChildEnv + "bash " + Quote(kHere + "/with_xvfb.sh") + " " + Quote(HV_GAME_BINARY) +
                             " --save-dir " + Quote(dir.file("save")) + " --record " + Quote(dir.file("record.json")) +
-                            " --autoplay 12" + at("run+240", "run.png") + at("run+240-heroine", "no-heroine.png") +
+                            // Frames, not seconds: a busy machine draws fewer a second.
+                            " --autoplay 0 --frames 400" + at("run+240", "run.png") + at("run+240-heroine", "no-heroine.png") +
                             at("run+240-platforms", "no-platforms.png") + " >" + Quote(dir.file("out")) + " 2>" +
                             Quote(dir.file("err"));
     const int rc = Shell(cmd);
