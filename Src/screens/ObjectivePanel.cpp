@@ -9,6 +9,7 @@
 #include "progress/ObjectiveConfig.h"
 #include "progress/PlayerInfo.h"
 #include "runner/Actor.h"
+#include "ui/TextForLanguage.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreens.h"
 
@@ -227,7 +228,7 @@ void PlayObjectiveTextEffect(std::string_view text) {
   if (!RowInRange(s.flyRow)) return;
   const engine::Vec2 to = RowUI(s.flyRow).Find("s_text_dummy").TopLeft();
   s.slideRow = s.flyRow;
-  s.textMove.Play(text, ObjectiveRowTextSize(), kWhite, to + engine::Vec2(250, 0), to, 800);
+  s.textMove.Play(TextForLanguage(text), ObjectiveRowTextSize(), kWhite, to + engine::Vec2(250, 0), to, 800);
 }
 
 namespace {
@@ -248,7 +249,7 @@ void PrintRowTexts() {
   ObjectivePanelState& s = S();
   if (s.bonusPopUp) {
     const char* text = s.bonusTypeShown == 1 ? kObjectiveStartItemBonusText : s.bonusTypeShown == 2 ? kObjectiveOutfitBonusText : "";
-    if (*text) PrintTextWithDummyUI(s.bonusPopUI.Find("s_text_dummy"), text, ObjectivePopTextSize(), kWhite);
+    if (*text) PrintTextWithDummyUI(s.bonusPopUI.Find("s_text_dummy"), TextForLanguage(text), ObjectivePopTextSize(), kWhite);
   }
   for (int i = 1; i <= 3; ++i) {
     const ObjectivePanelRow& row = Row(i);
@@ -256,7 +257,8 @@ void PrintRowTexts() {
     if (!row.info) ui.Find("s_obj_star").Show(false);
     if (s.bonusPopUp) continue;
     if (s.slideRow != i) {
-      PrintTextWithDummyUI(ui.Find("s_text_dummy"), row.info ? row.info->desc : kObjectiveNoneText, ObjectiveRowTextSize(),
+      PrintTextWithDummyUI(ui.Find("s_text_dummy"), TextForLanguage(row.info ? row.info->desc : kObjectiveNoneText),
+                           ObjectiveRowTextSize(),
                            kWhite);
     } else if (!s.textMove.Tick() || !s.textMove.bEnable) {
       s.slideRow = 0;

@@ -11,6 +11,7 @@
 #include "screens/MainMenu.h"
 #include "screens/ObjectivePanel.h"
 #include "screens/PlayModeUI.h"
+#include "ui/TextForLanguage.h"
 #include "ui/UIManager.h"
 
 using engine::Color;
@@ -209,7 +210,7 @@ void StartItemUIRecord::Show(bool show) {
 void StartItemUIRecord::Tick() {
   if (!mainUI || !mainUI.IsShown()) return;
   // 1.
-  PrintTextWithDummyUI(mainUI.Find("s_autouse_text_dummy"), kStartItemAutoUseText, StartItemTextSize(0.8), kWhite);
+  PrintTextWithDummyUI(mainUI.Find("s_autouse_text_dummy"), TextForLanguage(kStartItemAutoUseText), StartItemTextSize(0.8), kWhite);
   // 2. The text's colour follows the unlock flags alone.
   for (int k = 1; k <= kSlots; ++k) ShowItemDesc(k, Group(k), Unlocked(k) ? kWhite : kGrey);
   // 3.
@@ -257,13 +258,13 @@ void StartItemUIRecord::ShowItemDesc(int k, const std::string& group, Color colo
   if (!ValidSlot(k)) return;
   const UIRef slot = mainUI.Find(group);
   const UIRef text = slot.Find("s_text_dummy");
-  PrintTextWithDummyUI(text, items[static_cast<std::size_t>(k) - 1].desc, StartItemTextSize(0.7), color);
+  PrintTextWithDummyUI(text, TextForLanguage(items[static_cast<std::size_t>(k) - 1].desc), StartItemTextSize(0.7), color);
   if (const int left = FirstUseItemTest(k); left > 0) {
     slot.Find("s_coin").Show(false);
     slot.Find("s_diamon").Show(false);
     slot.Find("n_price").Show(false);
     const engine::Vec2 at = text.TopLeft();
-    PrintTextBorder(engine::Vec2(at.x, at.y + kFreeUseLineDrop), "免费试用 " + std::to_string(left) + " 次",
+    PrintTextBorder(engine::Vec2(at.x, at.y + kFreeUseLineDrop), TextForLanguage("免费试用 " + std::to_string(left) + " 次"),
                     StartItemTextSize(0.8), kFreeUseText, kFreeUseBorder);
   } else {
     ShowItemPriceIcon(items[static_cast<std::size_t>(k) - 1], group);

@@ -90,6 +90,8 @@ UIRef LoadUIResource(std::string_view fileName) {
 
 UIRef PreLoadPopupDialog(std::string_view fileName) { return LoadUIResource(fileName); }
 
+bool EnglishLayoutsInUse() { return g_uiFolder == "Resources/ui/" || UsesEnglishFolders(); }
+
 UIRef LoadUIStoryBoradResource(std::string_view fileName) {
   if (UsesEnglishFolders()) g_storyFolder = "Resources/StoryBoard/";
   return engine::ui::LoadLayout(g_storyFolder + std::string(fileName));

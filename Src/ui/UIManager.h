@@ -296,6 +296,8 @@ void ResetInGameDisplayGlobals();
 UIRef LoadUIResource(std::string_view fileName);
 UIRef PreLoadPopupDialog(std::string_view fileName);
 UIRef LoadUIStoryBoradResource(std::string_view fileName);
+// The layouts come from the English folder (or will, at the next load).
+bool EnglishLayoutsInUse();
 
 // ---- Shared helpers
 void FadeUI(UIRef element, double duration);

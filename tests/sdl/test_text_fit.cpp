@@ -26,6 +26,7 @@
 #include "runner/Actor.h"
 #include "screens/ObjectivePanel.h"
 #include "screens/StartItemUI.h"
+#include "ui/TextForLanguage.h"
 
 namespace {
 
@@ -103,6 +104,14 @@ struct Printed {
   bool inBox = true;  // false: a line printed below the placeholder, checked for width only
 };
 
+// The texts as printed with a folder's layouts: English in "ui", the
+// tables' Chinese in "ui_cn".
+std::vector<std::string> InLanguage(std::vector<std::string> texts, bool english) {
+  if (english)
+    for (std::string& t : texts) t = EnglishText(t).value_or(t);
+  return texts;
+}
+
 std::vector<std::string> ObjectiveTexts() {
   std::vector<std::string> out = {kObjectiveNoneText};
   for (const ObjectiveSeries* s : {&ObjectiveConfig.OneGame, &ObjectiveConfig.Accum, &ObjectiveConfig.Other})
@@ -116,13 +125,16 @@ std::vector<std::string> StartItemTexts() {
           a->DreamTimeLastLongItem.desc, a->LittleVelraItem.desc};
 }
 
-std::vector<Printed> PrintedInto(const std::string& file, const std::string& parent, const std::string& name) {
+std::vector<Printed> PrintedInto(const std::string& file, const std::string& parent, const std::string& name,
+                                 bool english) {
+  auto in = [english](std::vector<std::string> texts) { return InLanguage(std::move(texts), english); };
   if (name == "s_text_dummy" && file == "ui_objective_bonus_pop.vui")
-    return {{{kObjectiveStartItemBonusText, kObjectiveOutfitBonusText}, ObjectivePopTextSize()}};
-  if (name == "s_text_dummy" && parent.rfind("s_objective", 0) == 0) return {{ObjectiveTexts(), ObjectiveRowTextSize()}};
+    return {{in({kObjectiveStartItemBonusText, kObjectiveOutfitBonusText}), ObjectivePopTextSize()}};
+  if (name == "s_text_dummy" && parent.rfind("s_objective", 0) == 0) return {{in(ObjectiveTexts()), ObjectiveRowTextSize()}};
   if (name == "s_text_dummy" && file == "ui_item_select.vui")
-    return {{StartItemTexts(), StartItemTextSize(0.7)}, {{"免费试用 99 次"}, StartItemTextSize(0.8), false}};
-  if (name == "s_autouse_text_dummy") return {{{kStartItemAutoUseText}, StartItemTextSize(0.8)}};
+    return {{in(StartItemTexts()), StartItemTextSize(0.7)},
+            {in({"免费试用 1 次", "免费试用 99 次"}), StartItemTextSize(0.8), false}};
+  if (name == "s_autouse_text_dummy") return {{in({kStartItemAutoUseText}), StartItemTextSize(0.8)}};
   return {};
 }
 
@@ -132,7 +144,7 @@ bool OnShape(const json& look) {
   return shape != "none" && shape != "glyph";
 }
 
-void CheckElement(GameFont& font, const std::string& file, const std::string& parent, const json& e,
+void CheckElement(GameFont& font, const std::string& file, const std::string& parent, const json& e, bool english,
                   std::vector<std::string>& problems) {
   const std::string name = e.value("name", "");
   Box box{960, 640};
@@ -162,7 +174,7 @@ void CheckElement(GameFont& font, const std::string& file, const std::string& pa
     if (l.is_object() && l.contains("glyph") && l["glyph"].is_string() && !l["glyph"].get<std::string>().empty())
       check(l["glyph"], std::min(box.w, box.h) * 0.7, box, false);
 
-  for (const Printed& printed : PrintedInto(file, parent, name))
+  for (const Printed& printed : PrintedInto(file, parent, name, english))
     for (const std::string& t : printed.texts) {
       const double w = font.DrawnWidth(t, printed.size);
       if (w > box.w + 0.01 || (printed.inBox && printed.size > box.h + 0.01))
@@ -171,7 +183,7 @@ void CheckElement(GameFont& font, const std::string& file, const std::string& pa
     }
 
   if (e.contains("children") && e["children"].is_array()) {
-    for (const json& c : e["children"]) CheckElement(font, file, name, c, problems);
+    for (const json& c : e["children"]) CheckElement(font, file, name, c, english, problems);
     // A number's box keeps clear of the icons and buttons beside it, so that
     // a longer count never runs under them.
     auto rectOf = [](const json& c) {
@@ -217,7 +229,7 @@ TEST_F(TextFit, EveryTextOfEveryLayoutFitsItsBoxInBothLanguages) {
       const json doc = json::parse(in, nullptr, false);
       ASSERT_FALSE(doc.is_discarded()) << f.path();
       std::vector<std::string> found;
-      CheckElement(font_, f.path().filename().string(), "", doc, found);
+      CheckElement(font_, f.path().filename().string(), "", doc, !std::string(folder).ends_with("_cn"), found);
       for (const auto& p : found)
         if (std::find(problems.begin(), problems.end(), std::string(folder) + "/" + p) == problems.end())
           problems.push_back(std::string(folder) + "/" + p);
