@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"IPATest", "cns", "Resources/ui_cn/",
                      {"前1000米获得银币翻倍", "免费试用 3 次", "是否使用蛋糕和护盾", "单局收集银币200枚", "累计奔跑2000米",
                       "单局在DreamTime中收集银币50枚"}},
-        LanguageCase{"HoppingVelraCN", "en", "Resources/ui_cn/", {"前1000米获得银币翻倍", "单局收集银币200枚"}}));
+        LanguageCase{"HoppingVelraCN", "en", "Resources/ui_cn/", {"前1000米获得银币翻倍", "单局收集银币200枚"}}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+      return std::string(info.param.bundle) + "_" + info.param.language;
+    });
 
 }  // namespace
