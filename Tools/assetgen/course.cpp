@@ -63,9 +63,9 @@ void CardPlatform(Out& out, const std::string& path, int suit, bool night) {
   Doc d = StaticDoc("card", &p);
   Builder b(*p);
   const float L = 2.8f;
-  Col paper = night ? Hex(0x4a5688) : Hex(0xfbf7ee);
-  Col edge = night ? Hex(0x333d6b) : Hex(0xe5dccb);
-  Col ink = (suit == 2) ? (night ? Hex(0xa9b8ff) : Hex(0x262633)) : (night ? Hex(0xffd76a) : Hex(0xd8304a));
+  Col paper = night ? Hex(0xc8d0ff) : Hex(0xfbf7ee);
+  Col edge = night ? Hex(0x9aa6dc) : Hex(0xe5dccb);
+  Col ink = (suit == 2) ? (night ? Hex(0x2a3366) : Hex(0x262633)) : (night ? Hex(0xc23a5a) : Hex(0xd8304a));
   Slab(b, L, 0.12f, edge, edge);
   // Card layers along the front, slightly offset so the stack reads.
   for (int i = 0; i < 4; ++i) {
@@ -144,9 +144,9 @@ void StonePlatform(Out& out, const std::string& path) {
   Doc d = StaticDoc("stone", &p);
   Builder b(*p);
   const float L = 2.8f;
-  Col mortar = Hex(0x8b7f72);
+  Col mortar = Hex(0xa89c8e);
   Slab(b, L, 0.04f, mortar, mortar);
-  Col stones[3] = {Hex(0xcdbca6), Hex(0xbfae97), Hex(0xd8c9b4)};
+  Col stones[3] = {Hex(0xe3d6c3), Hex(0xd6c8b2), Hex(0xece2d2)};
   for (int row = 0; row < 3; ++row) {
     float h = kH / 3;
     float y = -kTop + h * (row + 0.5f);
@@ -168,9 +168,9 @@ void GardenPlatform(Out& out, const std::string& path, int variant) {
   Doc d = StaticDoc("garden", &p);
   Builder b(*p);
   const float L = 2.7f;
-  Col box = variant == 1 ? Hex(0x9c6b3f) : Hex(0xb8b0a4);
+  Col box = variant == 1 ? Hex(0xe9c28e) : Hex(0xdcd6cc);
   Col boxDark = Shade(box, 0.8f);
-  Col leaf = Hex(0x4f9a3c);
+  Col leaf = Hex(0x9ae374);
   // Planter, the lower half.
   b.BoxC({L / 2, -0.25f, (kZ0 + kZ1) / 2}, {L, 0.5f, kZ1 - kZ0}, box, box, boxDark);
   if (variant == 1) {
@@ -198,7 +198,7 @@ void ChristmasPlatform(Out& out, const std::string& path, int variant) {
   const float L = 2.6f;
   Col snow = Hex(0xfafcff);
   if (variant == 2) {
-    Col ginger = Hex(0xb0672e);
+    Col ginger = Hex(0xecbc84);
     Slab(b, L, 0.1f, ginger, Shade(ginger, 0.85f));
     b.color = snow;
     for (int i = 0; i < 9; ++i) {
@@ -251,13 +251,13 @@ void BalloonPlatform(Out& out, const std::string& path, int variant) {
   Builder b(*p);
   const float L = 2.5f;
   if (variant == 1) {
-    Col wood = Hex(0xc58a4d);
+    Col wood = Hex(0xf3dcb0);
     for (int i = 0; i < 3; ++i) {
       float y = -kTop + kH * (i + 0.5f) / 3;
       Col c = Shade(wood, 1.0f - 0.07f * i);
       b.BoxC({L / 2, y, (kZ0 + kZ1) / 2}, {L, kH / 3 - 0.02f, kZ1 - kZ0}, c, c, Shade(c, 0.8f));
     }
-    b.color = Hex(0x7a4f28);
+    b.color = Hex(0xb98a5a);
     for (float x : {0.12f, L - 0.12f}) b.Box({x, 0, kZ1 + 0.01f}, {0.08f, kH, 0.03f});
     Col flags[4] = {Hex(0xff5a5f), Hex(0xffc145), Hex(0x5ac8fa), Hex(0x8be06f)};
     for (int i = 0; i < 7; ++i) {
@@ -679,14 +679,14 @@ void BuildCourse(Out& out) {
     CardPlatform(out, S + "level1_forest/pf_poker_0" + std::to_string(i) + ".vsm", i, false);
     CardPlatform(out, S + "level1_forest/pf_pokernight_0" + std::to_string(i) + ".vsm", i, true);
   }
-  Col caps[3] = {Hex(0xe8443a), Hex(0xff9f1c), Hex(0xb05cd6)};
+  Col caps[3] = {Hex(0xff9a8c), Hex(0xffc266), Hex(0xd9a3f0)};
   for (int i = 1; i <= 3; ++i) MushroomPlatform(out, S + "mushroom/mogupf0" + std::to_string(i) + ".vsm", caps[i - 1]);
   StonePlatform(out, S + "stairs/stairpf01.vsm");
   for (int i = 1; i <= 2; ++i) GardenPlatform(out, S + "garden/pf_garden" + std::to_string(i) + ".vsm", i);
   for (int i = 1; i <= 2; ++i) ChristmasPlatform(out, S + "christmas/christmas_platform" + std::to_string(i) + ".vsm", i);
   CakePlatform(out, S + "teacake/pf_teacake1.vsm");
   for (int i = 1; i <= 2; ++i) BalloonPlatform(out, S + "fire_balloon/fire_balloon_pf" + std::to_string(i) + ".vsm", i);
-  Col metals[3] = {Hex(0xd4a84a), Hex(0xb8c0cc), Hex(0xc87a4a)};
+  Col metals[3] = {Hex(0xf0cf72), Hex(0xd6dce6), Hex(0xf4bf98)};
   for (int i = 1; i <= 3; ++i) WatchPlatform(out, S + "watch/pf_watch_0" + std::to_string(i) + ".vsm", metals[i - 1]);
 
   ForestBackdrop(out, S + "level1_forest/bk_forest.vsm", false);

@@ -1,7 +1,7 @@
 // The heroine reads at a glance in a run: in a real window under Xvfb, her
 // pixels (what the frame loses when it is drawn again without her) against
 // the platforms' pixels around and under her (what it loses without the
-// platforms), in three themes of different platforms and skies.
+// platforms), in five themes of different platforms and skies.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,10 +88,10 @@ Measure Take(const Picture& shown, const Picture& noHer, const Picture& noPlatfo
   return m;
 }
 
-TEST(WindowHeroine, SheStandsOutFromThePlatformsUnderHerInThreeThemes) {
-  // The forest's cards under a blue sky, the tea cakes under a pink one and
-  // the balloons' wooden decks over the clouds.
-  for (int theme : {1, 10, 11}) {
+TEST(WindowHeroine, SheStandsOutFromThePlatformsUnderHerInFiveThemes) {
+  // The forest's cards under a blue sky and by night, the gingerbread under
+  // a winter sky, the ice by night and the tea cakes under a pink sky.
+  for (int theme : {1, 4, 9, 10, 11}) {
     SCOPED_TRACE("theme " + std::to_string(theme));
     hvtest::TempDir dir;
     // Only this scene is owned, so the run's random scene is this one; no
