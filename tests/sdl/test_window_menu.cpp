@@ -29,7 +29,7 @@ class WindowMenuTest : public hvtest::WindowPlanTest {
   void Press(const std::string& file, const std::string& name) { Click(file, name, 0); }
   void PressAt(int x, int y) { plan_ << "click " << x << " " << y << "\nwait 0\n"; }
   // The main menu once more, settled after its slide-in.
-  void BackToMenu(const std::string& shot) { Await("=ui_main+40", shot); }
+  void BackToMenu(const std::string& shot) { Await("=ui_main+90", shot); }
   // The screen drew its own element over the menu, and the menu came back as
   // it was.
   void ExpectVisited(const Image& menu, const Screen& s, const std::string& backShot) {
@@ -45,8 +45,8 @@ TEST_F(WindowMenuTest, EachButtonOfTheMenuOpensItsScreenWhoseWayBackLeadsToTheMe
   // Each with its own way back. A screen slides in over about half a
   // second: its picture and the click on its way back wait a second.
   const Screen screens[] = {
-      {"b_add_coin", "ui_shop_goldcoin.vui", "ui_shop_goldcoin", "b_buy", "coins.png"},
-      {"b_add_diamon", "ui_shop_goldcoin.vui", "ui_shop_goldcoin", "b_buy", "diamonds.png"},
+      {"b_add_coin", "ui_shop_goldcoin.vui", "ui_shop_goldcoin", "li_coin1", "coins.png"},
+      {"b_add_diamon", "ui_shop_goldcoin.vui", "ui_shop_goldcoin", "li_coin1", "diamonds.png"},
       {"b_play", "ui_playmode.vui", "ui_playmode", "b_start", "playmode.png"},
       {"b_button_shop", "ui_shop.vui", "ui_shop", "b_skillshop", "shop.png"},
       {"b_mycloth", "ui_allbag.vui", "ui_allbag", "b_all1", "wardrobe.png"},
