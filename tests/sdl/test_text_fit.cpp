@@ -164,6 +164,9 @@ void CheckElement(GameFont& font, const std::string& file, const std::string& pa
     texts.push_back(engine::sdl::FormatUINumber(e.value("number", 0.0)));
     texts.push_back("99");
   }
+  // The run's distances print with two decimals, up to four digits before them.
+  if (file == "ui_ingame.vui" && (name == "n_run_dis" || name == "n_run_hsitorydis" || name == "n_dailychallege"))
+    texts.push_back("9999.99");
   for (const std::string& t : texts) check(t, size, box, OnShape(look));
 
   // Icon glyphs: centred at 0.7 of the shorter side, in every state's look.
