@@ -355,6 +355,30 @@ TEST_F(Settlement, ASwanFlightSnapshotAfterAScoreShareEarnsNothing) {
   EXPECT_TRUE(g_playinfo->bFirstShareSina);
 }
 
+TEST_F(Settlement, APhotoSharedAfterAScoreShareEarnsNothing) {
+  Config.AgentPathIndex = 1;  // a channel that shows the share button
+  DieAndOpenResult();
+  TestUIOnRelease("b_ach_share", true);
+  ASSERT_TRUE(g_bShareScore);
+  TestUIOnRelease("b_ach_mainmenu", true);
+  Frames(90, kDt);
+  ASSERT_TRUE(UIManager.MainUI.IsShown());
+  TestUIOnRelease("b_camera", true);
+  ASSERT_TRUE(UIManager.PhotoShopUI.IsShown());
+  engine::ui::CallHandler("PhotoShopListItemSelect", "li_rahmen4", true);
+  engine::ui::CallHandler("PhotoShopUIOnRelease", "b_camera", true);
+  for (int i = 0; i < 200 && UIManager.bIsSnapshotShining; ++i) Frames(1, kDt);
+  ASSERT_TRUE(UIManager.PreviewUI.IsShown());
+  const std::size_t shares = services::ShareRequests().size();
+  engine::ui::CallHandler("PreviewUIOnRelease", "b_share", true);
+  Frames(3, kDt);
+  ASSERT_EQ(services::ShareRequests().size(), shares + 1);
+  EXPECT_FALSE(g_bShareScore) << "the photo's share is not the score's";
+  const int diamonds = g_playinfo->diamondNumber;
+  engine::InvokeCallback("OnShareSucceed", nlohmann::json::array({"sina"}));
+  EXPECT_EQ(g_playinfo->diamondNumber, diamonds);
+}
+
 TEST_F(Settlement, TheLobbyKeyQShowsTheScreenWithoutPayingSendingOrSaving) {
   a->curScore = 90;
   DieAndOpenResult();
