@@ -1,5 +1,7 @@
 #include "loop/AutoPlaySession.h"
 
+#include <array>
+
 #include <engine/engine.h>
 
 #include <cstdlib>
@@ -180,6 +182,21 @@ bool OnScreen(const std::string& name, const std::string& state) {
   return e && e.IsVisible() && e.Alpha() > 0 && (state.empty() || engine::UIStateName(e.State()) == state);
 }
 
+// How far an element and its layouts have slid and how big it is: a screen
+// still sliding or growing in changes it every frame. (Fades do not count: a
+// flash is watched while it fades.)
+std::array<double, 3> Motion(const std::string& name) {
+  const auto dot = name.find('.');
+  engine::UIRef e = dot == std::string::npos ? engine::ui::FindAnywhere(name)
+                                             : engine::ui::FindAnywhere(name.substr(0, dot)).Find(name.substr(dot + 1));
+  std::array<double, 3> m{0, 0, e.Scale()};
+  for (; e; e = e.Parent()) {
+    m[0] += e.Offset().x;
+    m[1] += e.Offset().y;
+  }
+  return m;
+}
+
 bool KnownPart(const std::string& part) {
   return part == "heroine" || part == "platforms" || part == "title" ||
          (part.rfind("display:", 0) == 0 && part.size() > 8);
@@ -269,6 +286,8 @@ bool ParseCaptureAt(const std::string& text, CaptureAt& out, std::string* error)
 std::vector<CaptureAt> CaptureSchedule::Due(std::uint64_t frame) {
   taken_.resize(captures_.size(), false);
   holds_.resize(captures_.size(), 0);
+  shownSince_.resize(captures_.size(), 0);
+  motion_.resize(captures_.size());
   const PlayPhase now = CurrentPlayPhase();
   std::uint64_t& first = seen_[static_cast<int>(now)];
   if (now != PlayPhase::None && first == 0) first = frame;
@@ -284,7 +303,15 @@ std::vector<CaptureAt> CaptureSchedule::Due(std::uint64_t frame) {
         holds_[i] = 0;
         continue;
       }
-      if (holds_[i] == 0) holds_[i] = frame;
+      // The frames are counted from when it came to rest, for at most
+      // two seconds of moving (an element that never rests is still taken).
+      const std::array<double, 3> m = Motion(c.element);
+      if (holds_[i] == 0) {
+        holds_[i] = shownSince_[i] = frame;
+      } else if (c.elementShown && m != motion_[i] && frame < shownSince_[i] + 120) {
+        holds_[i] = frame;
+      }
+      motion_[i] = m;
       if (frame >= holds_[i] + c.frames) {
         taken_[i] = true;
         due.push_back(c);

@@ -5,6 +5,7 @@
 // given time. Everything goes through the same input a player gives. Also
 // names the phases of the game that window captures are timed on.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -118,6 +119,8 @@ class CaptureSchedule {
  private:
   std::vector<CaptureAt> captures_;
   std::vector<bool> taken_;
-  std::vector<std::uint64_t> holds_;  // per element capture: first frame its condition held, 0: not holding
+  std::vector<std::uint64_t> holds_;  // per element capture: first frame its condition held at rest, 0: not holding
+  std::vector<std::uint64_t> shownSince_;  // first frame its condition held
+  std::vector<std::array<double, 3>> motion_;  // its slide and scale last frame
   std::uint64_t seen_[5] = {0, 0, 0, 0, 0};  // first frame of each phase, 0: not yet
 };

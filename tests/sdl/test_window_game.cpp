@@ -474,4 +474,27 @@ TEST(CaptureAt, ElementCapturesFollowTheirElementInTurn) {
   engine::ResetAll();
 }
 
+// A screen that slides in is taken N frames after it came to rest, so that a
+// driver never clicks a button on its way.
+TEST(CaptureAt, AnElementCaptureCountsFromWhenItsScreenStoppedSliding) {
+  engine::ResetAll();
+  auto root = engine::ui::ParseLayout(R"({"name": "ui_probe", "children": [{"name": "s_x"}]})");
+  ASSERT_TRUE(root);
+  const engine::UIRef layout = engine::ui::AddLayout("probe.vui", std::move(root));
+  CaptureSchedule schedule;
+  CaptureAt c;
+  ASSERT_TRUE(ParseCaptureAt("=s_x+2:rest", c, nullptr));
+  schedule.Add(c);
+  std::uint64_t frame = 0;
+  std::string due;
+  // The layout slides for five frames, then rests.
+  for (int f = 0; f < 10 && due.empty(); ++f) {
+    if (f < 5) layout.MoveTo(engine::Vec2(100.0 - 20 * f, 0));
+    for (const CaptureAt& d : schedule.Due(++frame)) due += d.path;
+  }
+  EXPECT_EQ(due, "rest");
+  EXPECT_EQ(frame, 7u) << "two frames after the last move, on frame 5";
+  engine::ResetAll();
+}
+
 }  // namespace
