@@ -29,7 +29,7 @@ class WindowMenuTest : public hvtest::WindowPlanTest {
   void Press(const std::string& file, const std::string& name) { Click(file, name, 0); }
   void PressAt(int x, int y) { plan_ << "click " << x << " " << y << "\nwait 0\n"; }
   // The main menu once more, settled after its slide-in.
-  void BackToMenu(const std::string& shot) { Await("=ui_main+90", shot); }
+  void BackToMenu(const std::string& shot) { Await("=ui_main+40", shot); }
   // The screen drew its own element over the menu, and the menu came back as
   // it was.
   void ExpectVisited(const Image& menu, const Screen& s, const std::string& backShot) {
@@ -42,8 +42,7 @@ class WindowMenuTest : public hvtest::WindowPlanTest {
 };
 
 TEST_F(WindowMenuTest, EachButtonOfTheMenuOpensItsScreenWhoseWayBackLeadsToTheMenu) {
-  // Each with its own way back. A screen slides in over about half a
-  // second: its picture and the click on its way back wait a second.
+  // Each with its own way back.
   const Screen screens[] = {
       {"b_add_coin", "ui_shop_goldcoin.vui", "ui_shop_goldcoin", "li_coin1", "coins.png"},
       {"b_add_diamon", "ui_shop_goldcoin.vui", "ui_shop_goldcoin", "li_coin1", "diamonds.png"},
@@ -58,11 +57,11 @@ TEST_F(WindowMenuTest, EachButtonOfTheMenuOpensItsScreenWhoseWayBackLeadsToTheMe
   for (std::size_t i = 0; i < std::size(screens); ++i) {
     const Screen& s = screens[i];
     Press("ui_main.vui", s.button);
-    Await(std::string("=") + s.root + "+60", s.shot);
+    Await(std::string("=") + s.root + "+20", s.shot);
     Press(s.layout, back[i]);
     // The coin shop's way back is the shop hub's, whoever opened it.
     if (std::string(s.layout) == "ui_shop_goldcoin.vui") {
-      Await("=ui_shop+60", std::string("hub-") + s.shot);
+      Await("=ui_shop+20", std::string("hub-") + s.shot);
       Press("ui_shop.vui", "b_back");
     }
     BackToMenu(std::string("menu-") + s.shot);
@@ -72,9 +71,9 @@ TEST_F(WindowMenuTest, EachButtonOfTheMenuOpensItsScreenWhoseWayBackLeadsToTheMe
   const Screen help{"b_daymission", "daytask_help.vui", "daytask_help", "s_help_frame", "help.png"};
   const Screen daily{"", "ui_daymission.vui", "ui_daymission", "b_accept", "daily.png"};
   Press("ui_main.vui", help.button);
-  Await("=daytask_help+60", help.shot);
+  Await("=daytask_help+20", help.shot);
   PressAt(480, 320);
-  Await("=ui_daymission+60", daily.shot);
+  Await("=ui_daymission+30", daily.shot);
   Press("ui_daymission.vui", "b_close");
   BackToMenu("menu-daily.png");
   Drive();
@@ -95,24 +94,24 @@ TEST_F(WindowMenuTest, EachButtonOfTheBarOpensItsScreenOrAsksThePlatformAndExitE
   BackToMenu("menu.png");
   // The options, closed by their yes over the menu.
   Press("ui_main_static.vui", "b_option");
-  Await("=ui_setting+60", "options.png");
+  Await("=ui_setting+20", "options.png");
   Press("ui_setting.vui", "b_yes");
   Await("!ui_setting+40", "menu-options.png");  // and the menu's slide-in
   // The story book: three pages, each a tap on, then the menu.
   Press("ui_main_static.vui", "b_booK");
-  Await("=ui_storyboard+60", "story1.png");
+  Await("=ui_storyboard+20", "story1.png");
   PressAt(480, 320);
-  Await("=ui_storyboard.s_stroy1/pressed+60", "story2.png");
+  Await("=ui_storyboard.s_stroy1/pressed+20", "story2.png");
   PressAt(480, 320);
-  Await("=ui_storyboard.s_stroy1/highlighted+60", "story3.png");
+  Await("=ui_storyboard.s_stroy1/highlighted+20", "story3.png");
   PressAt(480, 320);
   BackToMenu("menu-story.png");
   // A carrier's build (the desktop's channel): the about pop-up first, its
   // yes on to the credits, and their way back.
   Press("ui_main_static.vui", "b_creators");
-  Await("=ui_about+60", "about.png");
+  Await("=ui_about+20", "about.png");
   Press("ui_about.vui", "b_yes");
-  Await("=ui_credits+60", "credits.png");
+  Await("=ui_credits+20", "credits.png");
   Press("ui_credits.vui", "b_ach_mainmenu");
   Await("!ui_credits+40", "menu-credits.png");
   // The drawer slides in from the right by 1.75 of its width.
@@ -135,7 +134,7 @@ TEST_F(WindowMenuTest, EachButtonOfTheBarOpensItsScreenOrAsksThePlatformAndExitE
   // The carrier's page, and its way back.
   const Box relief = slid("b_reliefw");
   PressAt((relief.x0 + relief.x1) / 2, (relief.y0 + relief.y1) / 2);
-  Await("=ui_relief+60", "relief.png");
+  Await("=ui_relief+20", "relief.png");
   Press("ui_relief.vui", "b_ach_mainmenu");
   BackToMenu("menu-relief.png");
   const Box exit = slid("b_exit");
