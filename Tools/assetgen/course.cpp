@@ -6,7 +6,9 @@
 // same length, so a continued course never leaves a hole; the narrowest gap
 // is one platform length, which a single jump at the base running speed
 // clears (10 up, gravity 30, speed 5: 3.33 units in the air).
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kit.h"
 #include "out.h"
@@ -328,7 +330,30 @@ void Clouds(Builder& b, Rng& rng, int n, Col c, float z) {
   for (int i = 0; i < n; ++i) kit::Cloud(b, {rng.R(6, kBackLen - 6), rng.R(6, 24), z + rng.R(-2, 2)}, rng.R(1.5f, 3.0f), c);
 }
 
-void SaveBackdrop(Out& out, const std::string& path, Doc& d) { out.Model(path, "mesh", d); }
+// The camera looks down -z at the backdrop: its triangles go nearest first, so
+// that the hills and trees hide the sky behind them by the depth test before
+// it is shaded, rather than the sky being shaded and then painted over. Equal
+// depths keep their order, so the picture is the same.
+void NearestFirst(Prim& p) {
+  const std::size_t n = p.idx.size() / 3;
+  std::vector<std::size_t> order(n);
+  std::vector<float> z(n);
+  for (std::size_t t = 0; t < n; ++t) {
+    order[t] = t;
+    z[t] = p.v[p.idx[t * 3]].p.z + p.v[p.idx[t * 3 + 1]].p.z + p.v[p.idx[t * 3 + 2]].p.z;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return z[a] > z[b]; });
+  std::vector<uint32_t> idx;
+  idx.reserve(n * 3);
+  for (std::size_t t : order) idx.insert(idx.end(), p.idx.begin() + long(t * 3), p.idx.begin() + long(t * 3 + 3));
+  p.idx = std::move(idx);
+}
+
+void SaveBackdrop(Out& out, const std::string& path, Doc& d, const std::string& kind = "mesh") {
+  for (MeshNode& m : d.meshes)
+    for (Prim& p : m.prims) NearestFirst(p);
+  out.Model(path, kind, d);
+}
 
 void ForestBackdrop(Out& out, const std::string& path, bool night) {
   Prim* p;
@@ -597,7 +622,7 @@ void BalloonBackdrop(Out& out, const std::string& path, bool blue) {
     Builder b(d.meshes.back().prims.back());
     kit::Balloon(b, {0, 0, 0}, rng.R(1.6f, 2.6f), cols[i % 5], cols[(i + 2) % 5]);
   }
-  out.Model(path, "group", d);
+  SaveBackdrop(out, path, d, "group");
 }
 
 // The lobby stage behind the turntable; the "_i5" file is the wide-screen cut.
@@ -667,7 +692,7 @@ void LobbyBackdrop(Out& out, const std::string& path, bool wide) {
     float y = 4.9f - 0.25f * std::sin(kPi * i / 15);
     b.Extrude({{x - 0.2f, y}, {x + 0.2f, y}, {x, y - 0.45f}}, wallZ + 0.4f, wallZ + 0.43f, flags[i % 4], flags[i % 4]);
   }
-  out.Model(path, "mesh", d);
+  SaveBackdrop(out, path, d);
 }
 
 }  // namespace

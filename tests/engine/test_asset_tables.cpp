@@ -90,3 +90,28 @@ TEST_F(AssetTables, TuningRecordNamesOnlyFilesThatExist) {
 }
 
 }  // namespace
+
+// Software rendering shades a backdrop's sky only where nothing nearer hid it
+// first: every backdrop lists its triangles nearest first (the camera looks
+// down -z), so a new one built back to front shows up here.
+TEST_F(AssetTables, BackdropsListTheirNearestTrianglesFirst) {
+  int backdrops = 0;
+  for (int t = 1; t <= LevelTable::kThemeCount; ++t)
+    for (const auto& path : Level[t].background) {
+      const std::string game = engine::resources::Resolve(path) ? path : "Resources/Scene/" + path;
+      auto model = engine::assets::LoadModel(game);
+      ASSERT_TRUE(model) << path;
+      ++backdrops;
+      for (std::size_t m = 0; m < model->submeshes.size(); ++m) {
+        const auto& sm = model->submeshes[m];
+        double last = 1e30;
+        for (std::size_t i = 0; i + 2 < sm.indices.size(); i += 3) {
+          double z = 0;
+          for (int k = 0; k < 3; ++k) z += sm.positions[sm.indices[i + k] * 3 + 2];
+          ASSERT_LE(z, last + 1e-4) << path << " submesh " << m << " triangle " << i / 3;
+          last = z;
+        }
+      }
+    }
+  EXPECT_GT(backdrops, 10);
+}
