@@ -130,7 +130,8 @@ void main() {
 
 // The UI's quads, one program per kind (a fill, a texture, a rounded shape):
 // software rendering runs every branch of a shader for every pixel, so each
-// kind pays only for its own work and carries only its own varyings.
+// kind pays only for its own work and carries only its own varyings. None
+// discards: a transparent pixel blends to what is there already.
 const char* k2DVS = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
@@ -172,14 +173,12 @@ void main() {
   vec4 c = vColor;
 #if defined(TEXTURED)
   c *= texture(uTex, vUV);
-  if (c.a <= 0.0) discard;
 #elif defined(SHAPED)
   vec2 half_ = vShape.xy;
   float r = min(vShape.z, min(half_.x, half_.y));
   vec2 q = abs(vLocal) - (half_ - vec2(r));
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   c.a *= clamp(0.5 - d, 0.0, 1.0);
-  if (c.a <= 0.0) discard;
 #endif
   fragColor = c;
 }
@@ -631,6 +630,14 @@ void Renderer::DrawMeshes(const Mat4& viewProj, const std::vector<DrawItem>& ite
     glBindVertexArray(d.sub->vao);
     glDrawElements(GL_TRIANGLES, d.sub->count, GL_UNSIGNED_INT, nullptr);
     ++counters_.meshesDrawn;
+    // Software rendering starts drawing a batch only once it is handed over:
+    // handed over every few thousand triangles, its threads draw one batch
+    // while this thread prepares the next, instead of all waiting at the end.
+    trianglesSinceFlush_ += d.sub->count / 3;
+    if (trianglesSinceFlush_ >= kFlushTriangles) {
+      glFlush();
+      trianglesSinceFlush_ = 0;
+    }
   }
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
@@ -827,12 +834,15 @@ void Renderer::ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  // Its threads draw the glow while this one lays out the UI.
+  glFlush();
 }
 
 // ---- The frame
 
 void Renderer::DrawFrame(bool advance, const std::vector<std::string>& panel) {
   counters_ = RenderCounters{};
+  trianglesSinceFlush_ = 0;
   RenderView& view = DefaultRenderView();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   int vx, vy, vw, vh;

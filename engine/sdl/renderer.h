@@ -143,6 +143,8 @@ class Renderer {
   // Bloom: the quarter-size copy of the picture and the eighth-size glow.
   GLuint bloomFbo_[2] = {0, 0}, bloomTex_[2] = {0, 0};
   int bloomW_ = 0, bloomH_ = 0;
+  static constexpr int kFlushTriangles = 2000;
+  int trianglesSinceFlush_ = 0;
 
   std::unordered_map<const assets::ModelData*, GpuModel> models_;
   std::vector<DrawItem> opaque_, transparent_;

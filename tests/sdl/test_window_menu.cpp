@@ -96,7 +96,8 @@ TEST_F(WindowMenuTest, EachButtonOfTheBarOpensItsScreenOrAsksThePlatformAndExitE
   Press("ui_main_static.vui", "b_option");
   Await("=ui_setting+20", "options.png");
   Press("ui_setting.vui", "b_yes");
-  Await("!ui_setting+40", "menu-options.png");  // and the menu's slide-in
+  Await("!ui_setting+1", "options-closed.png");
+  BackToMenu("menu-options.png");  // after the menu's slide-in
   // The story book: three pages, each a tap on, then the menu.
   Press("ui_main_static.vui", "b_booK");
   Await("=ui_storyboard+20", "story1.png");
@@ -113,7 +114,8 @@ TEST_F(WindowMenuTest, EachButtonOfTheBarOpensItsScreenOrAsksThePlatformAndExitE
   Press("ui_about.vui", "b_yes");
   Await("=ui_credits+20", "credits.png");
   Press("ui_credits.vui", "b_ach_mainmenu");
-  Await("!ui_credits+40", "menu-credits.png");
+  Await("!ui_credits+1", "credits-closed.png");
+  BackToMenu("menu-credits.png");
   // The drawer slides in from the right by 1.75 of its width.
   Press("ui_main_static.vui", "b_btn_panel");
   Await("=s_slidebutton+40", "drawer.png");
