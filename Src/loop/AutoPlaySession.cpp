@@ -173,12 +173,16 @@ bool StateNamed(const std::string& name) {
   return false;
 }
 
+// A capture's element: NAME anywhere, or OUTER.NAME under OUTER.
+engine::UIRef CapturedElement(const std::string& name) {
+  const auto dot = name.find('.');
+  return dot == std::string::npos ? engine::ui::FindAnywhere(name)
+                                  : engine::ui::FindAnywhere(name.substr(0, dot)).Find(name.substr(dot + 1));
+}
+
 // Shown with its parents, not fully transparent, and in `state` when one is named.
 bool OnScreen(const std::string& name, const std::string& state) {
-  const auto dot = name.find('.');
-  const engine::UIRef e = dot == std::string::npos
-                              ? engine::ui::FindAnywhere(name)
-                              : engine::ui::FindAnywhere(name.substr(0, dot)).Find(name.substr(dot + 1));
+  const engine::UIRef e = CapturedElement(name);
   return e && e.IsVisible() && e.Alpha() > 0 && (state.empty() || engine::UIStateName(e.State()) == state);
 }
 
@@ -186,9 +190,7 @@ bool OnScreen(const std::string& name, const std::string& state) {
 // still sliding or growing in changes it every frame. (Fades do not count: a
 // flash is watched while it fades.)
 std::array<double, 3> Motion(const std::string& name) {
-  const auto dot = name.find('.');
-  engine::UIRef e = dot == std::string::npos ? engine::ui::FindAnywhere(name)
-                                             : engine::ui::FindAnywhere(name.substr(0, dot)).Find(name.substr(dot + 1));
+  engine::UIRef e = CapturedElement(name);
   std::array<double, 3> m{0, 0, e.Scale()};
   for (; e; e = e.Parent()) {
     m[0] += e.Offset().x;

@@ -258,8 +258,7 @@ void PrintRowTexts() {
     if (s.bonusPopUp) continue;
     if (s.slideRow != i) {
       PrintTextWithDummyUI(ui.Find("s_text_dummy"), TextForLanguage(row.info ? row.info->desc : kObjectiveNoneText),
-                           ObjectiveRowTextSize(),
-                           kWhite);
+                           ObjectiveRowTextSize(), kWhite);
     } else if (!s.textMove.Tick() || !s.textMove.bEnable) {
       s.slideRow = 0;
     }
