@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer may leave out of a frame without changing the picture:
-// submeshes wholly outside the view, and back faces of closed surfaces.
+// submeshes (and slices of long ones) wholly outside the view, and back faces
+// of closed surfaces.
 // Pure geometry, no GL, so it is tested without a window.
 #include <algorithm>
 #include <array>
@@ -37,7 +38,73 @@ struct Frustum {
       if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return true;
     return false;
   }
+  // True only when the whole box (lo..hi placed by the model matrix) lies
+  // beyond one of the planes: tighter than its sphere for long, flat shapes.
+  bool OutsideBox(const Mat4& model, const Vec3& lo, const Vec3& hi) const {
+    Vec3 corner[8];
+    for (int i = 0; i < 8; ++i)
+      corner[i] = model.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+    for (const auto& pl : p) {
+      bool allOut = true;
+      for (const Vec3& c : corner) allOut = allOut && pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < 0;
+      if (allOut) return true;
+    }
+    return false;
+  }
 };
+
+// Widens the bounds lo..hi to take in v.
+inline void Grow(Vec3& lo, Vec3& hi, const Vec3& v) {
+  lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+  hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+}
+
+// A run of a mesh's index list, with the bounds of its triangles.
+struct MeshCluster {
+  std::size_t first = 0, count = 0;  // in indices
+  Vec3 lo, hi;
+};
+
+// Splits a long mesh (a backdrop many screens wide) into slices along its
+// longest side, about `perCluster` triangles each, so that what lies outside
+// the view can be left out slice by slice. The index list is rewritten slice
+// after slice; within a slice the triangles keep the order the mesh gave
+// them, which the depth test may rely on. A mesh of no more than twice
+// `perCluster` triangles is left whole: no clusters.
+inline std::vector<MeshCluster> SplitIntoClusters(const std::vector<float>& pos, std::vector<unsigned int>& idx,
+                                                  std::size_t perCluster) {
+  const std::size_t tris = idx.size() / 3;
+  if (perCluster == 0 || tris <= 2 * perCluster) return {};
+  auto at = [&](unsigned int i) { return Vec3{pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]}; };
+  Vec3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
+  for (unsigned int i : idx) Grow(lo, hi, at(i));
+  const Vec3 size = hi - lo;
+  const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+  auto along = [axis](const Vec3& v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+  const double start = along(lo), extent = along(size);
+  if (!(extent > 0)) return {};
+  const std::size_t n = (tris + perCluster - 1) / perCluster;
+  std::vector<std::vector<unsigned int>> slices(n);
+  for (std::size_t t = 0; t < tris; ++t) {
+    const double c = (along(at(idx[t * 3])) + along(at(idx[t * 3 + 1])) + along(at(idx[t * 3 + 2]))) / 3.0;
+    const std::size_t k = std::min(n - 1, static_cast<std::size_t>(std::max(0.0, (c - start) / extent * double(n))));
+    slices[k].insert(slices[k].end(), idx.begin() + long(t * 3), idx.begin() + long(t * 3 + 3));
+  }
+  std::vector<MeshCluster> clusters;
+  idx.clear();
+  for (const auto& slice : slices) {
+    if (slice.empty()) continue;
+    MeshCluster c;
+    c.first = idx.size();
+    c.count = slice.size();
+    c.lo = {1e30, 1e30, 1e30};
+    c.hi = {-1e30, -1e30, -1e30};
+    for (unsigned int i : slice) Grow(c.lo, c.hi, at(i));
+    idx.insert(idx.end(), slice.begin(), slice.end());
+    clusters.push_back(c);
+  }
+  return clusters;
+}
 
 inline double Determinant3(const Mat4& m) {
   const auto& a = m.m;

@@ -139,21 +139,34 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aHalf;
 layout(location = 5) in float aRadius;
+layout(location = 6) in vec4 aFill;
+layout(location = 7) in vec4 aInner;
+layout(location = 8) in float aInnerRadius;
 uniform vec2 uScreen;
 out vec4 vColor;
 #if defined(TEXTURED)
 out vec2 vUV;
-#elif defined(SHAPED)
+#elif defined(SHAPED) || defined(OUTLINED)
 out vec2 vLocal;
 flat out vec3 vShape;  // the half size, the corner radius
+#endif
+#if defined(OUTLINED)
+flat out vec4 vFill;
+flat out vec4 vInner;  // the inner shape's centre (from the outer one's) and half size
+flat out float vInnerRadius;
 #endif
 void main() {
   vColor = aColor;
 #if defined(TEXTURED)
   vUV = aUV;
-#elif defined(SHAPED)
+#elif defined(SHAPED) || defined(OUTLINED)
   vLocal = aLocal;
   vShape = vec3(aHalf, aRadius);
+#endif
+#if defined(OUTLINED)
+  vFill = aFill;
+  vInner = aInner;
+  vInnerRadius = aInnerRadius;
 #endif
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
@@ -164,21 +177,41 @@ in vec4 vColor;
 #if defined(TEXTURED)
 in vec2 vUV;
 uniform sampler2D uTex;
-#elif defined(SHAPED)
+#elif defined(SHAPED) || defined(OUTLINED)
 in vec2 vLocal;
 flat in vec3 vShape;
 #endif
+#if defined(OUTLINED)
+flat in vec4 vFill;
+flat in vec4 vInner;
+flat in float vInnerRadius;
+#endif
 out vec4 fragColor;
+#if defined(SHAPED) || defined(OUTLINED)
+// How much of the pixel at p the rounded box covers.
+float Cover(vec2 p, vec2 half_, float radius) {
+  float r = min(radius, min(half_.x, half_.y));
+  vec2 q = abs(p) - (half_ - vec2(r));
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  return clamp(0.5 - d, 0.0, 1.0);
+}
+#endif
 void main() {
   vec4 c = vColor;
 #if defined(TEXTURED)
   c *= texture(uTex, vUV);
 #elif defined(SHAPED)
-  vec2 half_ = vShape.xy;
-  float r = min(vShape.z, min(half_.x, half_.y));
-  vec2 q = abs(vLocal) - (half_ - vec2(r));
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-  c.a *= clamp(0.5 - d, 0.0, 1.0);
+  c.a *= Cover(vLocal, vShape.xy, vShape.z);
+#elif defined(OUTLINED)
+  // The fill over the outline in one pass: the colour and alpha that blend
+  // as the outline drawn first and the fill over it would. The fill covers
+  // no pixel whose centre lies outside its box, as its own quad would not.
+  vec2 p = vLocal - vInner.xy;
+  vec2 outside = abs(p) - vInner.zw;
+  float fa = vFill.a * Cover(p, vInner.zw, vInnerRadius) * step(max(outside.x, outside.y), 0.0);
+  float la = c.a * Cover(vLocal, vShape.xy, vShape.z) * (1.0 - fa);
+  float a = fa + la;
+  c = vec4((vFill.rgb * fa + c.rgb * la) / max(a, 1e-6), a);
 #endif
   fragColor = c;
 }
@@ -211,26 +244,40 @@ void main() {
 }
 )";
 
-// The glow, in one pass from the quarter-size copy into a target half its
-// size: the bright part (what lies above the brightness level) of 6 x 6
-// filtered taps two texels apart, each the mean of the 2 x 2 texels around it,
-// weighted 1 5 10 10 5 1 both ways (about the spread of two Gaussian blurs).
-const char* kGlowFS = R"(#version 330 core
-in vec2 vUV;
+// The glow, from the quarter-size copy into a target half its size: the
+// bright part (what lies above the brightness level) of the 2 x 2 texel means
+// on a grid two texels apart, 6 x 6 of them around each pixel weighted
+// 1 5 10 10 5 1 both ways (about the spread of two Gaussian blurs). Done in
+// two steps that give the same sum for a quarter of the texture reads: the
+// bright means first, each once (scaled by 2, as they lie below one half),
+// then the weighted sum as 3 x 3 filtered taps, each pair of weights (1 5,
+// 10 10, 5 1) read as one tap placed between its two means.
+const char* kBrightFS = R"(#version 330 core
 uniform sampler2D uScene;
 uniform float uThreshold;
 uniform vec2 uTexel;
 out vec4 fragColor;
 void main() {
-  const float at[6] = float[6](-5.0, -3.0, -1.0, 1.0, 3.0, 5.0);
-  const float w[6] = float[6](1.0, 5.0, 10.0, 10.0, 5.0, 1.0);
+  // Mean k sits on the quarter texels' boundary 2k.
+  vec3 c = texture(uScene, (gl_FragCoord.xy - 0.5) * 2.0 * uTexel).rgb;
+  fragColor = vec4(2.0 * max(c - vec3(uThreshold), vec3(0.0)), 1.0);
+}
+)";
+
+const char* kGlowFS = R"(#version 330 core
+uniform sampler2D uBright;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+  // Pixel i sums means i-2 .. i+3.
+  const float at[3] = float[3](-2.0 + 5.0 / 6.0, 0.5, 2.0 + 1.0 / 6.0);
+  const float w[3] = float[3](6.0, 20.0, 6.0);
+  vec2 base = gl_FragCoord.xy;  // mean i's centre lies at i + 0.5
   vec3 sum = vec3(0.0);
-  for (int j = 0; j < 6; ++j)
-    for (int i = 0; i < 6; ++i) {
-      vec3 c = texture(uScene, vUV + vec2(at[i], at[j]) * uTexel).rgb;
-      sum += (w[i] * w[j]) * max(c - vec3(uThreshold), vec3(0.0));
-    }
-  fragColor = vec4(sum / 1024.0, 1.0);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      sum += (w[i] * w[j]) * texture(uBright, (base + vec2(at[i], at[j])) * uTexel).rgb;
+  fragColor = vec4(sum / 2048.0, 1.0);
 }
 )";
 
@@ -285,12 +332,16 @@ bool Renderer::Init(const std::string& fontFile, std::string* error) {
     built = meshProg_[variant] != 0;
   }
   particleProg_ = built ? BuildProgram(kParticleVS, kParticleFS, error) : 0;
-  for (int kind = 0; kind < 3 && built; ++kind) {
-    const char* define = kind == k2DTexture ? "TEXTURED" : kind == k2DShape ? "SHAPED" : nullptr;
+  for (int kind = 0; kind < 4 && built; ++kind) {
+    const char* define = kind == k2DTexture  ? "TEXTURED"
+                         : kind == k2DShape  ? "SHAPED"
+                         : kind == k2DOutlined ? "OUTLINED"
+                                               : nullptr;
     prog2D_[kind] = BuildProgram(withDefine(k2DVS, define).c_str(), withDefine(k2DFS, define).c_str(), error);
     built = prog2D_[kind] != 0;
   }
-  glowProg_ = built && particleProg_ ? BuildProgram(kFullscreenVS, kGlowFS, error) : 0;
+  brightProg_ = built && particleProg_ ? BuildProgram(kFullscreenVS, kBrightFS, error) : 0;
+  glowProg_ = brightProg_ ? BuildProgram(kFullscreenVS, kGlowFS, error) : 0;
   compositeProg_ = glowProg_ ? BuildProgram(kFullscreenVS, kCompositeFS, error) : 0;
   lineProg_ = compositeProg_ ? BuildProgram(kLineVS, kLineFS, error) : 0;
   if (!compositeProg_) return false;
@@ -337,6 +388,12 @@ bool Renderer::Init(const std::string& fontFile, std::string* error) {
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, hx)));
   glEnableVertexAttribArray(5);
   glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, radius)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, fr)));
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, ix)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, innerRadius)));
   glBindVertexArray(0);
 
   const unsigned char px[4] = {255, 255, 255, 255};
@@ -356,8 +413,8 @@ void Renderer::Shutdown() {
   for (auto& [k, g] : models_) FreeModel(g);
   models_.clear();
   FreeBloomTargets();
-  for (GLuint* p : {&meshProg_[0], &meshProg_[1], &meshProg_[2], &meshProg_[3], &prog2D_[0], &prog2D_[1], &prog2D_[2],
-                    &particleProg_, &glowProg_, &compositeProg_, &lineProg_}) {
+  for (GLuint* p : {&meshProg_[0], &meshProg_[1], &meshProg_[2], &meshProg_[3], &prog2D_[0], &prog2D_[1], &prog2D_[2], &prog2D_[3],
+                    &particleProg_, &brightProg_, &glowProg_, &compositeProg_, &lineProg_}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }
@@ -439,8 +496,9 @@ Renderer::GpuModel* Renderer::ModelFor(const std::shared_ptr<const assets::Model
     if (idx.empty())
       for (unsigned int i = 0; i < n; ++i) idx.push_back(i);
     idx.resize(idx.size() / 3 * 3);
-    s.count = static_cast<GLsizei>(idx.size());
     s.closed = IsClosedSurface(sm.positions, idx);
+    if (!s.skinned) s.clusters = SplitIntoClusters(sm.positions, idx, kClusterTriangles);
+    s.count = static_cast<GLsizei>(idx.size());
 
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
@@ -499,8 +557,9 @@ void Renderer::GatherScene(const Mat4& view, const Mat4& viewProj) {
     if (c.a <= 0 || c.a < ref) return;  // fully transparent, or cut whole by its alpha test
     Vec3 centre = model.TransformPoint(s.centre);
     // A posed skeleton can reach beyond the rest bounds: skinned parts are always drawn.
-    if (!skin && frustum.Outside(centre, s.radius * LargestAxisScale(model))) return;
-    DrawItem d{&s, model, c, ref, skin, -(view.TransformPoint(centre)).z};
+    if (!skin && (frustum.Outside(centre, s.radius * LargestAxisScale(model)) || frustum.OutsideBox(model, s.lo, s.hi)))
+      return;
+    DrawItem d{&s, 0, s.count, model, c, ref, skin, -(view.TransformPoint(centre)).z};
     // Back faces of an opaque closed surface are hidden behind its front,
     // unless the camera is inside it; a mirroring matrix turns its winding round.
     if (s.closed && c.a >= 1 && ref <= 0) {
@@ -510,7 +569,31 @@ void Renderer::GatherScene(const Mat4& view, const Mat4& viewProj) {
       if (!inside) d.cull = Determinant3(model) < 0 ? kCullMirrored : kCullBack;
     }
     d.variant = (skin ? kSkinnedVariant : 0) | (ref > 0 ? kAlphaTestVariant : 0);
-    (c.a < 1 ? transparent_ : opaque_).push_back(d);
+    auto& list = c.a < 1 ? transparent_ : opaque_;
+    if (s.clusters.empty()) {
+      list.push_back(d);
+      return;
+    }
+    // The slices in view, neighbours drawn as one run.
+    for (std::size_t i = 0; i < s.clusters.size();) {
+      if (frustum.OutsideBox(model, s.clusters[i].lo, s.clusters[i].hi)) {
+        ++i;
+        continue;
+      }
+      Vec3 lo = s.clusters[i].lo, hi = s.clusters[i].hi;
+      const std::size_t first = s.clusters[i].first;
+      std::size_t end = first + s.clusters[i].count;
+      for (++i; i < s.clusters.size() && !frustum.OutsideBox(model, s.clusters[i].lo, s.clusters[i].hi); ++i) {
+        end = s.clusters[i].first + s.clusters[i].count;
+        Grow(lo, hi, s.clusters[i].lo);
+        Grow(lo, hi, s.clusters[i].hi);
+      }
+      DrawItem run = d;
+      run.first = static_cast<GLsizei>(first);
+      run.count = static_cast<GLsizei>(end - first);
+      run.depth = -(view.TransformPoint(model.TransformPoint((lo + hi) * 0.5))).z;
+      list.push_back(run);
+    }
   };
   World::ForEachLive([&](GameObject* o) {
     if (!o->IsVisibleInHierarchy()) return;
@@ -628,12 +711,13 @@ void Renderer::DrawMeshes(const Mat4& viewProj, const std::vector<DrawItem>& ite
       lastSkin = d.skin;
     }
     glBindVertexArray(d.sub->vao);
-    glDrawElements(GL_TRIANGLES, d.sub->count, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(d.first) * sizeof(unsigned int)));
     ++counters_.meshesDrawn;
     // Software rendering starts drawing a batch only once it is handed over:
     // handed over every few thousand triangles, its threads draw one batch
     // while this thread prepares the next, instead of all waiting at the end.
-    trianglesSinceFlush_ += d.sub->count / 3;
+    trianglesSinceFlush_ += d.count / 3;
     if (trianglesSinceFlush_ >= kFlushTriangles) {
       glFlush();
       trianglesSinceFlush_ = 0;
@@ -764,24 +848,25 @@ void Renderer::StepAndDrawParticles(double dt, const Mat4& view, const Mat4& vie
 // the chain is short and small.
 
 void Renderer::FreeBloomTargets() {
-  if (bloomFbo_[0]) glDeleteFramebuffers(2, bloomFbo_);
-  if (bloomTex_[0]) glDeleteTextures(2, bloomTex_);
-  for (int i = 0; i < 2; ++i) bloomFbo_[i] = bloomTex_[i] = 0;
+  if (bloomFbo_[0]) glDeleteFramebuffers(3, bloomFbo_);
+  if (bloomTex_[0]) glDeleteTextures(3, bloomTex_);
+  for (int i = 0; i < 3; ++i) bloomFbo_[i] = bloomTex_[i] = 0;
   bloomW_ = bloomH_ = 0;
 }
 
+// The copy's sides are even, so that the glow's pixels lie on its grid of means.
 void Renderer::EnsureBloomTargets(int w, int h) {
-  int qw = std::max(2, w / 4), qh = std::max(2, h / 4);
+  int qw = std::max(2, w / 4 & ~1), qh = std::max(2, h / 4 & ~1);
   if (bloomFbo_[0] && qw == bloomW_ && qh == bloomH_) return;
   FreeBloomTargets();
   bloomW_ = qw;
   bloomH_ = qh;
-  glGenFramebuffers(2, bloomFbo_);
-  glGenTextures(2, bloomTex_);
-  for (int i = 0; i < 2; ++i) {
-    const int tw = i == 0 ? qw : qw / 2, th = i == 0 ? qh : qh / 2;
+  glGenFramebuffers(3, bloomFbo_);
+  glGenTextures(3, bloomTex_);
+  const int sizes[3][2] = {{qw, qh}, {qw / 2, qh / 2}, {qw / 2 + 1, qh / 2 + 1}};
+  for (int i = 0; i < 3; ++i) {
     glBindTexture(GL_TEXTURE_2D, bloomTex_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sizes[i][0], sizes[i][1], 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -812,14 +897,23 @@ void Renderer::ApplyBloom(const Bloom& b, int vx, int vy, int vw, int vh) {
   glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, qw, qh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindVertexArray(emptyVao_);
   glActiveTexture(GL_TEXTURE0);
-  // The glow, from the copy.
+  // The bright means, from the copy.
+  const int mw = qw / 2 + 1, mh = qh / 2 + 1;
+  glViewport(0, 0, mw, mh);
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[2]);
+  glUseProgram(brightProg_);
+  glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
+  glUniform1i(glGetUniformLocation(brightProg_, "uScene"), 0);
+  glUniform1f(glGetUniformLocation(brightProg_, "uThreshold"), float(BloomThreshold(b.brightness)));
+  glUniform2f(glGetUniformLocation(brightProg_, "uTexel"), 1.0f / float(qw), 1.0f / float(qh));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // The glow, from the means.
   glViewport(0, 0, qw / 2, qh / 2);
   glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[1]);
   glUseProgram(glowProg_);
-  glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
-  glUniform1i(glGetUniformLocation(glowProg_, "uScene"), 0);
-  glUniform1f(glGetUniformLocation(glowProg_, "uThreshold"), float(BloomThreshold(b.brightness)));
-  glUniform2f(glGetUniformLocation(glowProg_, "uTexel"), 1.0f / float(qw), 1.0f / float(qh));
+  glBindTexture(GL_TEXTURE_2D, bloomTex_[2]);
+  glUniform1i(glGetUniformLocation(glowProg_, "uBright"), 0);
+  glUniform2f(glGetUniformLocation(glowProg_, "uTexel"), 1.0f / float(mw), 1.0f / float(mh));
   glDrawArrays(GL_TRIANGLES, 0, 3);
   // Added back over the viewport.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -998,6 +1092,22 @@ void Renderer::Shape2D(float x, float y, float w, float h, Color c, float radius
   PushQuad(batch_, x, y, w, h, c, radius);
 }
 
+void Renderer::OutlinedShape2D(float x, float y, float w, float h, Color line, float radius, float ix, float iy,
+                               float iw, float ih, Color fill, float innerRadius) {
+  if (fill.a <= 0 || iw <= 0 || ih <= 0) return Shape2D(x, y, w, h, line, radius);
+  if (line.a <= 0) return Shape2D(ix, iy, iw, ih, fill, innerRadius);
+  Batch2D(k2DOutlined, white_);
+  const std::size_t first = batch_.size();
+  PushQuad(batch_, x, y, w, h, line, radius);
+  const float cx = ix + iw * 0.5f - (x + w * 0.5f), cy = iy + ih * 0.5f - (y + h * 0.5f);
+  for (std::size_t i = first; i < batch_.size(); ++i) {
+    Vertex2D& v = batch_[i];
+    v.fr = float(fill.r), v.fg = float(fill.g), v.fb = float(fill.b), v.fa = float(fill.a);
+    v.ix = cx, v.iy = cy, v.ihx = iw * 0.5f, v.ihy = ih * 0.5f;
+    v.innerRadius = innerRadius;
+  }
+}
+
 void Renderer::Texture2D(GLuint tex, float x, float y, float w, float h, Color c) {
   if (c.a <= 0) return;
   Batch2D(k2DTexture, tex);
@@ -1035,6 +1145,8 @@ void Renderer::DrawUI(const Viewport& vp) {
   ctx.viewport = vp;
   ctx.quad = [this](float x, float y, float w, float h, Color c) { Quad2D(x, y, w, h, c); };
   ctx.shape = [this](float x, float y, float w, float h, Color c, float r) { Shape2D(x, y, w, h, c, r); };
+  ctx.outlined = [this](float x, float y, float w, float h, Color line, float r, float ix, float iy, float iw, float ih,
+                        Color fill, float ir) { OutlinedShape2D(x, y, w, h, line, r, ix, iy, iw, ih, fill, ir); };
   ctx.text = [this](const std::string& s, float x, float y, float boxW, float boxH, float size, Color c, int align) {
     Text2D(s, x, y, boxW, boxH, size, c, align);
   };

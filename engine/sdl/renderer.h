@@ -17,6 +17,7 @@
 #include "engine/math.h"
 #include "engine/particles.h"
 #include "engine/render.h"
+#include "mesh_culling.h"
 #include "particle_sim.h"
 #include "picture.h"
 #include "text.h"
@@ -34,6 +35,11 @@ struct Vertex2D {
   float lx, ly;  // position relative to the shape's centre, pixels
   float hx, hy;  // half size of the shape, pixels
   float radius;  // corner radius of a rounded shape
+  // An outlined shape's fill: its colour, its centre from the shape's centre
+  // and half size, pixels, and its corner radius.
+  float fr = 0, fg = 0, fb = 0, fa = 0;
+  float ix = 0, iy = 0, ihx = 0, ihy = 0;
+  float innerRadius = 0;
 };
 
 struct RenderCounters {
@@ -79,6 +85,7 @@ class Renderer {
     double radius = 0;  // of the sphere around the bounds
     Vec3 lo{}, hi{};     // the bounds
     bool closed = false;  // a closed surface, wound one way
+    std::vector<MeshCluster> clusters;  // slices of a long static mesh, else none
   };
   struct GpuModel {
     std::weak_ptr<const assets::ModelData> source;
@@ -86,6 +93,7 @@ class Renderer {
   };
   struct DrawItem {
     const GpuSubmesh* sub;
+    GLsizei first, count;  // the run of its indices drawn
     Mat4 model;
     Color color;
     double alphaRef;
@@ -119,6 +127,9 @@ class Renderer {
   void Begin2D();
   void Quad2D(float x, float y, float w, float h, Color c);
   void Shape2D(float x, float y, float w, float h, Color c, float radius);
+  // A rounded shape in the line colour with a fill shape over it, in one pass.
+  void OutlinedShape2D(float x, float y, float w, float h, Color line, float radius, float ix, float iy, float iw,
+                       float ih, Color fill, float innerRadius);
   void Texture2D(GLuint tex, float x, float y, float w, float h, Color c);
   void Text2D(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c, int align);
   void Picture2D(const std::string& path, float x, float y, float w, float h, Color c);
@@ -131,19 +142,22 @@ class Renderer {
   static constexpr int kSkinnedVariant = 2, kAlphaTestVariant = 1;
   GLuint meshProg_[4] = {0, 0, 0, 0};
   // The UI's programs by kind of quad.
-  static constexpr int k2DFill = 0, k2DTexture = 1, k2DShape = 2;
-  GLuint prog2D_[3] = {0, 0, 0};
-  GLuint particleProg_ = 0, glowProg_ = 0, compositeProg_ = 0, lineProg_ = 0;
+  static constexpr int k2DFill = 0, k2DTexture = 1, k2DShape = 2, k2DOutlined = 3;
+  GLuint prog2D_[4] = {0, 0, 0, 0};
+  GLuint particleProg_ = 0, brightProg_ = 0, glowProg_ = 0, compositeProg_ = 0, lineProg_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   GLuint vao2D_ = 0, vbo2D_ = 0;
   GLuint white_ = 0;
   int maxBones_ = 64;
-  // Bloom: the quarter-size copy of the picture and the eighth-size glow.
-  GLuint bloomFbo_[2] = {0, 0}, bloomTex_[2] = {0, 0};
+  // Bloom: the quarter-size copy of the picture, the eighth-size glow and
+  // the bright means the glow is summed from.
+  GLuint bloomFbo_[3] = {0, 0, 0}, bloomTex_[3] = {0, 0, 0};
   int bloomW_ = 0, bloomH_ = 0;
   static constexpr int kFlushTriangles = 2000;
+  // Static meshes longer than twice this many triangles are drawn by slices.
+  static constexpr std::size_t kClusterTriangles = 512;
   int trianglesSinceFlush_ = 0;
 
   std::unordered_map<const assets::ModelData*, GpuModel> models_;

@@ -83,8 +83,13 @@ int DrawUITree(const UIDrawContext& ctx) {
         const float t = std::max(1.0f, float(2 * std::min(sx, sy)));
         if (line.a > 0 && look->shape != "rect") {
           // Rounded outline: the line colour behind, the fill inset.
-          ctx.shape(x, y, w, h, line, radius);
-          if (fw > 2 * t && fill.a > 0) ctx.shape(x + t, y + t, fw - 2 * t, h - 2 * t, fill, std::max(0.f, radius - t));
+          const float ir = std::max(0.f, radius - t);
+          if (!(fw > 2 * t && fill.a > 0)) ctx.shape(x, y, w, h, line, radius);
+          else if (ctx.outlined) ctx.outlined(x, y, w, h, line, radius, x + t, y + t, fw - 2 * t, h - 2 * t, fill, ir);
+          else {
+            ctx.shape(x, y, w, h, line, radius);
+            ctx.shape(x + t, y + t, fw - 2 * t, h - 2 * t, fill, ir);
+          }
         } else {
           if (fill.a > 0 && fw > 0) {
             if (look->shape == "rect") ctx.quad(x, y, fw, h, fill);

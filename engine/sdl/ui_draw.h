@@ -23,6 +23,11 @@ struct UIDrawContext {
   // Window pixels, y down.
   std::function<void(float x, float y, float w, float h, Color c)> quad;
   std::function<void(float x, float y, float w, float h, Color c, float radius)> shape;
+  // A shape in the line colour with the fill shape (ix, iy, iw, ih) over it;
+  // without it, the two shapes one after the other.
+  std::function<void(float x, float y, float w, float h, Color line, float radius, float ix, float iy, float iw,
+                     float ih, Color fill, float innerRadius)>
+      outlined;
   // Text in a box: align 0 left, 1 centre, 2 right; centred vertically when boxH > 0.
   std::function<void(const std::string& text, float x, float y, float boxW, float boxH, float sizePx, Color c, int align)>
       text;

@@ -135,6 +135,20 @@ TEST_F(RendererPixels, MeshesSkinnedHeroineParticlesUIAndTextShowWhereTheyStand)
     EXPECT_TRUE(c.r > 0.9 && c.g > 0.9 && c.b < 0.1) << "no rounded fill at " << x << "," << y;
   }
   EXPECT_LT(pic.At(263, 563).Luma(), 0.05) << "the rounded corner is filled";
+  // The outlined button at (740, 560) size 200 x 60: a red outline two pixels
+  // wide, then the half-clear blue fill over the red, not over the white
+  // platform behind the button's top (790, 566), the corners cut round.
+  for (auto [x, y] : {std::pair{741, 590}, std::pair{840, 561}, std::pair{938, 590}}) {
+    Rgb c = pic.At(x, y);
+    EXPECT_TRUE(c.r > 0.9 && c.g < 0.1 && c.b < 0.1) << "no outline at " << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{840, 565}, std::pair{790, 566}, std::pair{760, 590}, std::pair{920, 610}}) {
+    Rgb c = pic.At(x, y);
+    EXPECT_NEAR(c.r, 0.5, 0.03) << "at " << x << "," << y;
+    EXPECT_LT(c.g, 0.03) << "at " << x << "," << y;
+    EXPECT_NEAR(c.b, 0.5, 0.03) << "at " << x << "," << y;
+  }
+  EXPECT_LT(pic.At(741, 618).Luma(), 0.05) << "the outlined corner is filled";
   // The printed text, Chinese and English, white on black: glyphs, not boxes.
   int lit = pic.Count(300, 20, 780, 64, [](Rgb c) { return c.Luma() > 0.7; });
   int dark = pic.Count(300, 20, 780, 64, [](Rgb c) { return c.Luma() < 0.1; });

@@ -98,6 +98,17 @@ class Check : public Application {
     roundLook.radius = 30;
     roundLook.fill = Color{1, 1, 0, 1};
     round->looks[0] = roundLook;
+    // A half-clear fill over an opaque outline: the outline shows through it,
+    // never what lies behind the button.
+    UIElement* outlined = root->AddChild("b_outlined");
+    outlined->place = {740, 560};
+    outlined->size = {200, 60};
+    UILook outlinedLook;
+    outlinedLook.shape = "round";
+    outlinedLook.radius = 20;
+    outlinedLook.line = Color{1, 0, 0, 1};
+    outlinedLook.fill = Color{0, 0, 1, 0.5};
+    outlined->looks[0] = outlinedLook;
     ui::AddLayout("selfcheck.vui", std::move(root));
     DefaultDebugDraw().SetEnabled(true);
     if (missing_) std::fprintf(stderr, "selfcheck: generated models are missing\n");
