@@ -575,24 +575,24 @@ void Renderer::GatherScene(const Mat4& view, const Mat4& viewProj) {
       return;
     }
     // The slices in view, neighbours drawn as one run.
-    for (std::size_t i = 0; i < s.clusters.size();) {
-      if (frustum.OutsideBox(model, s.clusters[i].lo, s.clusters[i].hi)) {
-        ++i;
+    DrawItem* run = nullptr;
+    Vec3 lo, hi;
+    for (const MeshCluster& k : s.clusters) {
+      if (frustum.OutsideBox(model, k.lo, k.hi)) {
+        run = nullptr;
         continue;
       }
-      Vec3 lo = s.clusters[i].lo, hi = s.clusters[i].hi;
-      const std::size_t first = s.clusters[i].first;
-      std::size_t end = first + s.clusters[i].count;
-      for (++i; i < s.clusters.size() && !frustum.OutsideBox(model, s.clusters[i].lo, s.clusters[i].hi); ++i) {
-        end = s.clusters[i].first + s.clusters[i].count;
-        Grow(lo, hi, s.clusters[i].lo);
-        Grow(lo, hi, s.clusters[i].hi);
+      if (!run) {
+        run = &list.emplace_back(d);
+        run->first = static_cast<GLsizei>(k.first);
+        lo = k.lo;
+        hi = k.hi;
+      } else {
+        Grow(lo, hi, k.lo);
+        Grow(lo, hi, k.hi);
       }
-      DrawItem run = d;
-      run.first = static_cast<GLsizei>(first);
-      run.count = static_cast<GLsizei>(end - first);
-      run.depth = -(view.TransformPoint(model.TransformPoint((lo + hi) * 0.5))).z;
-      list.push_back(run);
+      run->count = static_cast<GLsizei>(k.first + k.count) - run->first;
+      run->depth = -(view.TransformPoint(model.TransformPoint((lo + hi) * 0.5))).z;
     }
   };
   World::ForEachLive([&](GameObject* o) {
